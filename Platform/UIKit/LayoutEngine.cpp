@@ -170,28 +170,28 @@ struct LayoutEngine::Implementation {
         }
     }
 
-    void pinToGeometry(LayoutItemState& state, const UIView& view)
+    void pinToGeometry(std::vector<Constraint>& auxiliary, const LayoutItemState& state, const UIView& view)
     {
         CGRect bounds = view.bounds();
         CGPoint center = view.center();
         CGPoint anchor = view.layer()->anchorPoint();
         CGFloat x = center.x - anchor.x * bounds.size.width;
         CGFloat y = center.y - anchor.y * bounds.size.height;
-        state.auxiliary.emplace_back(Expression(state.minX) - Expression(x), RelationalOperator::Eq);
-        state.auxiliary.emplace_back(Expression(state.minY) - Expression(y), RelationalOperator::Eq);
-        state.auxiliary.emplace_back(Expression(state.width) - Expression(bounds.size.width), RelationalOperator::Eq);
-        state.auxiliary.emplace_back(Expression(state.height) - Expression(bounds.size.height), RelationalOperator::Eq);
+        auxiliary.emplace_back(Expression(state.minX) - Expression(x), RelationalOperator::Eq);
+        auxiliary.emplace_back(Expression(state.minY) - Expression(y), RelationalOperator::Eq);
+        auxiliary.emplace_back(Expression(state.width) - Expression(bounds.size.width), RelationalOperator::Eq);
+        auxiliary.emplace_back(Expression(state.height) - Expression(bounds.size.height), RelationalOperator::Eq);
     }
 
-    void hugIntrinsicSize(LayoutItemState& state, const UIView& view)
+    void hugIntrinsicSize(std::vector<Constraint>& auxiliary, const LayoutItemState& state, const UIView& view)
     {
         CGSize intrinsic = view.intrinsicContentSize();
-        auto hug = [&state](const cassowary::Variable& variable, CGFloat size, UILayoutPriority hugging, UILayoutPriority resistance) {
+        auto hug = [&auxiliary](const cassowary::Variable& variable, CGFloat size, UILayoutPriority hugging, UILayoutPriority resistance) {
             if (size < 0)
                 return;
-            state.auxiliary.emplace_back(Expression(variable) - Expression(size), RelationalOperator::Le,
+            auxiliary.emplace_back(Expression(variable) - Expression(size), RelationalOperator::Le,
                 cassowary::strength::fromPriority(hugging));
-            state.auxiliary.emplace_back(Expression(variable) - Expression(size), RelationalOperator::Ge,
+            auxiliary.emplace_back(Expression(variable) - Expression(size), RelationalOperator::Ge,
                 cassowary::strength::fromPriority(resistance));
         };
         hug(state.width, intrinsic.width, view.contentHuggingPriorityForAxis(UILayoutConstraintAxis::Horizontal),
@@ -200,13 +200,13 @@ struct LayoutEngine::Implementation {
             view.contentCompressionResistancePriorityForAxis(UILayoutConstraintAxis::Vertical));
     }
 
-    void tieGuide(LayoutItemState& state, UILayoutGuide& guide)
+    void tieGuide(std::vector<Constraint>& auxiliary, const LayoutItemState& state, UILayoutGuide& guide)
     {
         auto owner = guide.owningView();
         if (!owner || guide.kind() == UILayoutGuide::Kind::Plain)
             return;
         auto& ownerState = stateOf(*owner);
-        auto equal = [&state](const Expression& expression) { state.auxiliary.emplace_back(expression, RelationalOperator::Eq); };
+        auto equal = [&auxiliary](const Expression& expression) { auxiliary.emplace_back(expression, RelationalOperator::Eq); };
         switch (guide.kind()) {
         case UILayoutGuide::Kind::SafeArea: {
             UIEdgeInsets insets = owner->safeAreaInsets();
@@ -238,18 +238,32 @@ struct LayoutEngine::Implementation {
         state.auxiliary.clear();
     }
 
-    void refreshAuxiliary(UILayoutItem& item)
+    std::vector<Constraint> auxiliaryFor(UILayoutItem& item)
     {
-        auto& state = *item.layoutState();
-        clearAuxiliary(state);
+        std::vector<Constraint> auxiliary;
         if (auto* view = dynamic_cast<UIView*>(&item)) {
             if (view->translatesAutoresizingMaskIntoConstraints())
-                pinToGeometry(state, *view);
+                pinToGeometry(auxiliary, stateOf(item), *view);
             else
-                hugIntrinsicSize(state, *view);
+                hugIntrinsicSize(auxiliary, stateOf(item), *view);
         } else if (auto* guide = dynamic_cast<UILayoutGuide*>(&item)) {
-            tieGuide(state, *guide);
+            tieGuide(auxiliary, stateOf(item), *guide);
         }
+        return auxiliary;
+    }
+
+    // Views are told of their frames far more often than the frames change;
+    // re-adding the same constraints would pivot the whole tableau each time.
+    void refreshAuxiliary(UILayoutItem& item)
+    {
+        auto auxiliary = auxiliaryFor(item);
+        auto& state = *item.layoutState();
+        bool unchanged = std::equal(auxiliary.begin(), auxiliary.end(), state.auxiliary.begin(), state.auxiliary.end(),
+            [](const Constraint& fresh, const Constraint& installed) { return fresh.statesSameRelationAs(installed); });
+        if (unchanged)
+            return;
+        clearAuxiliary(state);
+        state.auxiliary = std::move(auxiliary);
         std::erase_if(state.auxiliary, [this](const Constraint& constraint) { return !add(constraint); });
     }
 };

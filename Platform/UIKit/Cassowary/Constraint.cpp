@@ -1,5 +1,7 @@
 #include "UIKit/Cassowary/Constraint.h"
 
+#include <algorithm>
+
 namespace cassowary {
 
 Constraint::Constraint(const Expression& expression, RelationalOperator op, double strength)
@@ -10,6 +12,17 @@ Constraint::Constraint(const Expression& expression, RelationalOperator op, doub
 Constraint::Constraint(const Constraint& other, double strength)
     : Constraint(other.expression(), other.op(), strength)
 {
+}
+
+bool Constraint::statesSameRelationAs(const Constraint& other) const
+{
+    const auto& terms = expression().terms();
+    const auto& otherTerms = other.expression().terms();
+    if (op() != other.op() || strength() != other.strength() || expression().constant() != other.expression().constant() || terms.size() != otherTerms.size())
+        return false;
+    return std::equal(terms.begin(), terms.end(), otherTerms.begin(), [](const Term& left, const Term& right) {
+        return left.variable().isSameAs(right.variable()) && left.coefficient() == right.coefficient();
+    });
 }
 
 Constraint operator==(const Expression& left, const Expression& right)

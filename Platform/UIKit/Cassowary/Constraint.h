@@ -29,6 +29,8 @@ public:
     bool isRequired() const { return strength::isRequired(strength()); }
 
     bool isSameAs(const Constraint& other) const { return m_state == other.m_state; }
+    // The same relation over the same variables, though maybe another constraint.
+    bool statesSameRelationAs(const Constraint& other) const;
     // Stable for the constraint's lifetime; for hashing handles.
     const void* identity() const { return m_state.get(); }
 

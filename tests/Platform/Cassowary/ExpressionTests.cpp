@@ -112,3 +112,28 @@ TEST(Constraint, StrengthMakesANewConstraintAndCopiesKeepIdentity)
     EXPECT_DOUBLE_EQ((strength::strong | (x >= 1)).strength(), strength::strong);
     EXPECT_DOUBLE_EQ(((x == 1) | 5e12).strength(), strength::required);
 }
+
+TEST(Constraint, StatesTheSameRelationOnlyForTheSameTermsConstantOperatorAndStrength)
+{
+    const Variable x("x");
+    const Variable y("y");
+    const Variable namesake("x");
+    const Constraint original = (2 * x + y == 10) | strength::strong;
+    struct Case {
+        const char* text;
+        Constraint other;
+        bool same;
+    };
+    const Case cases[] = {
+        { "built again", (2 * x + y == 10) | strength::strong, true },
+        { "terms in another order", (y + x * 2 - 10 == 0) | strength::strong, true },
+        { "another constant", (2 * x + y == 11) | strength::strong, false },
+        { "another coefficient", (3 * x + y == 10) | strength::strong, false },
+        { "another variable of the same name", (2 * namesake + y == 10) | strength::strong, false },
+        { "another operator", (2 * x + y >= 10) | strength::strong, false },
+        { "another strength", (2 * x + y == 10) | strength::weak, false },
+        { "a term fewer", (2 * x == 10) | strength::strong, false },
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ(original.statesSameRelationAs(testCase.other), testCase.same) << testCase.text;
+}
