@@ -1,3 +1,4 @@
+#include "CoreGraphics/CGPath.h"
 #include "Foundation/Console.h"
 #include "Foundation/DispatchQueue.h"
 #include "PhotosUI/UIImageWriteToSavedPhotosAlbum.h"
@@ -21,6 +22,7 @@ constexpr CGFloat kOverlayAspect = 497.0 / 255.0;
 constexpr CGFloat kOverlayInset = 20; // points from the right and bottom edges
 constexpr CGFloat kToastIconSize = 28;
 constexpr double kToastDuration = 3;
+constexpr CGFloat kPhotoBorderPixels = 2; // of the canvas where the snapshot's edge may be translucent
 
 std::string describe(CGSize size)
 {
@@ -62,10 +64,16 @@ void ViewController::saveCompositeImage()
     UIGraphicsBeginImageContextWithOptions(photoSize, false, density);
     auto* canvas = UIGraphicsGetCurrentContext();
     if (canvas && snapshot) {
-        // The photo first, under the snapshot of the same: the snapshot's
-        // edge pixels are only partly covered, and would leave the saved
-        // picture's border translucent.
-        photo->drawInRect(*canvas, CGRectMake(0, 0, W, H));
+        // The photo first, under the snapshot's border: the snapshot's edge
+        // pixels are only partly covered, and would leave the saved
+        // picture's border translucent. Inside, the snapshot covers it all.
+        CGRect whole = CGRectMake(0, 0, W, H);
+        canvas->saveGState();
+        canvas->addPath(CGPath::withRect(whole));
+        canvas->addPath(CGPath::withRect(CGRectInset(whole, kPhotoBorderPixels / density, kPhotoBorderPixels / density)));
+        canvas->clip(CGPathFillRule::evenOdd);
+        photo->drawInRect(*canvas, whole);
+        canvas->restoreGState();
         CGSize drawn { fill * viewSize.width, fill * viewSize.height };
         snapshot->drawInRect(*canvas, CGRectMake((W - drawn.width) * 0.5, (H - drawn.height) * 0.5, drawn.width, drawn.height));
     }

@@ -37,7 +37,7 @@ struct Editor {
         editor = harness.editor();
         harness.loadPhoto(TestPhotos::gradient(4032, 3024));
         editor->applyEffect(editor->imageView->image());
-        harness.tap({ 500, 300 });
+        harness.tap({ 250, 250 });
         harness.renderFrameIfNeeded();
     }
 };
@@ -66,7 +66,7 @@ void ReportedChangeThenPainted(benchmark::State& state)
     for (auto _ : state) {
         value = value >= 0.9 ? 0.2 : value + 0.01;
         screen.editor->intensitySaved(value);
-        screen.harness.tap({ 400, 300 });
+        screen.harness.tap({ 300, 250 });
         screen.harness.renderFrameIfNeeded();
     }
     state.counters["rss_MB"] = residentMegabytes();
@@ -94,6 +94,24 @@ void PickToScreen(benchmark::State& state)
 }
 BENCHMARK(PickToScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A photo-like 4032 × 3024 picture (fine grain, soft detail): what both the
+// export and its peer encode, since a JPEG encoder's speed follows the detail.
+vips::VImage photoLikePicture()
+{
+    auto grain = [](double sigma, double softness) {
+        return vips::VImage::gaussnoise(4032, 3024, vips::VImage::option()->set("sigma", sigma)).gaussblur(softness);
+    };
+    std::vector<vips::VImage> channels { grain(40, 1.5), grain(30, 3), grain(20, 6) };
+    return vips::VImage::bandjoin(channels).cast(VIPS_FORMAT_UCHAR).copy_memory();
+}
+
+std::shared_ptr<UIImage> asPhoto(const vips::VImage& picture)
+{
+    auto rgba = picture.bandjoin_const({ 255 }).copy_memory();
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba.data());
+    return make<UIImage>(CGImage::createFromRGBA(rgba.width(), rgba.height(), pixels, std::size_t(rgba.width()) * 4));
+}
+
 // The export of a 12 MP photo with ten painted layers, from the tap's save
 // to the file in the library.
 void ExportWithTenPaintedLayers(benchmark::State& state)
@@ -101,7 +119,7 @@ void ExportWithTenPaintedLayers(benchmark::State& state)
     HeadlessHarness harness { HeadlessHarness::tablet() };
     harness.launch();
     auto editor = harness.editor();
-    harness.loadPhoto(TestPhotos::gradient(4032, 3024));
+    harness.loadPhoto(asPhoto(photoLikePicture()));
     const int tools[] = { 0, 3, 4, 5, 6, 7, 8, 0, 3, 4 };
     for (int index = 0; index < 10; ++index) {
         auto buttons = editor->toolButtons();
@@ -116,22 +134,19 @@ void ExportWithTenPaintedLayers(benchmark::State& state)
         DispatchQueue::global().waitUntilIdle();
     }
 }
-BENCHMARK(ExportWithTenPaintedLayers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExportWithTenPaintedLayers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The peer: libvips alone encoding a 12 MP image as a JPEG of the same quality.
+// The peer: libvips alone encoding the same picture as a JPEG of the same quality.
 void VipsEncodeJPEG(benchmark::State& state)
 {
     vips_cache_set_max(0);
-    auto image = vips::VImage::gaussnoise(4032, 3024, vips::VImage::option()->set("sigma", 40.0))
-                     .bandjoin({ vips::VImage::black(4032, 3024), vips::VImage::black(4032, 3024) })
-                     .cast(VIPS_FORMAT_UCHAR)
-                     .copy_memory();
+    auto picture = photoLikePicture();
     for (auto _ : state) {
-        VipsBlob* blob = image.jpegsave_buffer(vips::VImage::option()->set("Q", 92)->set("strip", true));
+        VipsBlob* blob = picture.jpegsave_buffer(vips::VImage::option()->set("Q", 92)->set("strip", true));
         benchmark::DoNotOptimize(blob);
         vips_area_unref(VIPS_AREA(blob));
     }
 }
-BENCHMARK(VipsEncodeJPEG)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(VipsEncodeJPEG)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

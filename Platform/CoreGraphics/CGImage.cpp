@@ -176,3 +176,33 @@ bool CGImage::writePNG(const std::string& path) const
     std::cerr << "CGImage: cannot write PNG \"" << path << "\": " << cairo_status_to_string(status) << "\n";
     return false;
 }
+
+CGRect CGImage::inkBounds() const
+{
+    std::call_once(m_inkBoundsFound, [this] { m_inkBounds = findInkBounds(); });
+    return m_inkBounds;
+}
+
+CGRect CGImage::findInkBounds() const
+{
+    int top = height(), bottom = -1, left = width(), right = -1;
+    for (int y = 0; y < height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data() + std::size_t(y) * bytesPerRow());
+        auto inked = [row](int x) { return (row[x] >> 24) != 0; }; // alpha is the high byte of ARGB32
+        int first = 0;
+        while (first < width() && !inked(first))
+            ++first;
+        if (first == width())
+            continue;
+        int last = width() - 1;
+        while (!inked(last))
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return CGRectZero;
+    return CGRectMake(left, top, right - left + 1, bottom - top + 1);
+}

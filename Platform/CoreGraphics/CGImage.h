@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CoreGraphics/CGGeometry.h"
+
 #include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // An immutable bitmap: premultiplied BGRA, 8 bits a channel (Cairo's ARGB32
@@ -49,10 +52,17 @@ public:
     // Transparent black outside the image.
     Pixel pixelAt(int x, int y) const;
     bool writePNG(const std::string& path) const;
+    // The smallest rectangle of pixels (top-left origin) outside which every
+    // pixel is fully transparent; CGRectZero when all are. Found once.
+    CGRect inkBounds() const;
 
     // For drawing only: the surface must not be changed.
     cairo_surface_t* cairoSurface() const { return m_surface; }
 
 private:
+    CGRect findInkBounds() const;
+
     cairo_surface_t* m_surface;
+    mutable std::once_flag m_inkBoundsFound;
+    mutable CGRect m_inkBounds = CGRectZero;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreImage/Float4.h"
-#include "CoreImage/KernelThreads.h"
+#include "Foundation/KernelThreads.h"
 #include "CoreImage/PixelRect.h"
 
 #include <cstddef>

@@ -1,17 +1,24 @@
 #include "PhotosUI/PhotoEncoder.h"
 
+#include "Foundation/KernelThreads.h"
 #include "PhotosUI/VipsCall.h"
 #include "PhotosUI/VipsStartup.h"
 
 #include <vips/vips8>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
+// The picture as the encoder takes it: straight RGB when every pixel is
+// opaque, straight RGBA otherwise. Left uninitialised until filled: a
+// zeroed 12 MP buffer costs as much as the conversion.
 struct StraightPixels {
-    std::vector<std::uint8_t> rgba;
-    bool opaque = true;
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t length = 0;
+    int bands = 3;
 };
 
 // Rounds c × 255 / a to nearest; a colour brighter than its alpha allows
@@ -21,36 +28,69 @@ std::uint8_t unpremultiplied(std::uint32_t channel, std::uint32_t alpha)
     return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
-StraightPixels straightRGBA(const CGImage& bitmap)
+const std::uint8_t* rowOf(const CGImage& bitmap, std::size_t y)
 {
-    StraightPixels pixels;
-    pixels.rgba.resize(std::size_t(bitmap.width()) * bitmap.height() * 4);
-    std::uint8_t* out = pixels.rgba.data();
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const std::uint8_t* bgra = bitmap.data() + std::size_t(y) * bitmap.bytesPerRow();
-        for (int x = 0; x < bitmap.width(); ++x, bgra += 4, out += 4) {
-            std::uint32_t alpha = bgra[3];
-            pixels.opaque = pixels.opaque && alpha == 255;
-            if (alpha == 0)
-                continue; // resize() left it transparent black
+    return bitmap.data() + y * bitmap.bytesPerRow();
+}
+
+bool isOpaque(const CGImage& bitmap)
+{
+    std::atomic<bool> opaque { true };
+    KernelThreads::parallelFor(static_cast<std::size_t>(bitmap.height()), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end && opaque.load(std::memory_order_relaxed); ++y) {
+            const std::uint8_t* bgra = rowOf(bitmap, y);
+            for (int x = 0; x < bitmap.width(); ++x) {
+                if (bgra[4 * x + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+    });
+    return opaque;
+}
+
+void writeRow(const std::uint8_t* bgra, int width, int bands, std::uint8_t* out)
+{
+    for (int x = 0; x < width; ++x, bgra += 4, out += bands) {
+        std::uint32_t alpha = bgra[3];
+        if (bands == 4)
+            out[3] = static_cast<std::uint8_t>(alpha);
+        if (alpha == 255) {
+            out[0] = bgra[2];
+            out[1] = bgra[1];
+            out[2] = bgra[0];
+        } else if (alpha == 0) {
+            out[0] = out[1] = out[2] = 0;
+        } else {
             out[0] = unpremultiplied(bgra[2], alpha);
             out[1] = unpremultiplied(bgra[1], alpha);
             out[2] = unpremultiplied(bgra[0], alpha);
-            out[3] = static_cast<std::uint8_t>(alpha);
         }
     }
+}
+
+StraightPixels straightPixels(const CGImage& bitmap)
+{
+    StraightPixels pixels;
+    pixels.bands = isOpaque(bitmap) ? 3 : 4;
+    std::size_t rowLength = std::size_t(bitmap.width()) * pixels.bands;
+    pixels.length = rowLength * bitmap.height();
+    pixels.bytes.reset(new std::uint8_t[pixels.length]);
+    std::uint8_t* out = pixels.bytes.get();
+    KernelThreads::parallelFor(static_cast<std::size_t>(bitmap.height()), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            writeRow(rowOf(bitmap, y), bitmap.width(), pixels.bands, out + y * rowLength);
+    });
     return pixels;
 }
 
 vips::VImage wrapped(const StraightPixels& pixels, int width, int height)
 {
-    vips::VImage rgba = VipsCall::run([&](VipsImage** out) {
-        *out = vips_image_new_from_memory(pixels.rgba.data(), pixels.rgba.size(), width, height, 4, VIPS_FORMAT_UCHAR);
+    return VipsCall::run([&](VipsImage** out) {
+        *out = vips_image_new_from_memory(pixels.bytes.get(), pixels.length, width, height, pixels.bands, VIPS_FORMAT_UCHAR);
         return *out ? 0 : -1;
     });
-    if (!pixels.opaque)
-        return rgba;
-    return VipsCall::run([&](VipsImage** out) { return vips_extract_band(rgba.get_image(), out, 0, "n", 3, nullptr); });
 }
 
 vips::VImage upright(const vips::VImage& stored, UIImageOrientation orientation)
@@ -119,9 +159,10 @@ std::optional<EncodedPhoto> PhotoEncoder::encode(const UIImage& image, std::stri
         return std::nullopt;
     }
     try {
-        StraightPixels pixels = straightRGBA(*bitmap);
+        StraightPixels pixels = straightPixels(*bitmap);
+        bool opaque = pixels.bands == 3;
         vips::VImage stored = wrapped(pixels, bitmap->width(), bitmap->height());
-        return EncodedPhoto { saved(upright(stored, image.imageOrientation()), pixels.opaque), pixels.opaque ? ".jpg" : ".png" };
+        return EncodedPhoto { saved(upright(stored, image.imageOrientation()), opaque), opaque ? ".jpg" : ".png" };
     } catch (const vips::VError& error) {
         *reason = "the picture could not be encoded: " + firstLine(error.what());
         vips_error_clear();

@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<std::uint64_t> generation { 0 };
+std::atomic<std::uint64_t> lastLayerID { 0 };
 
 bool isFinite(CGFloat value)
 {
@@ -40,7 +41,10 @@ bool isFinite(const CGAffineTransform& t)
 
 } // namespace
 
-CALayer::CALayer() = default;
+CALayer::CALayer()
+    : m_layerID(++lastLayerID)
+{
+}
 
 // Animations still running are cut short; their contexts learn they did not finish.
 CALayer::~CALayer()
@@ -61,7 +65,7 @@ std::uint64_t CALayer::changeGeneration()
 
 void CALayer::markChanged()
 {
-    ++generation;
+    m_changeStamp = ++generation;
 }
 
 void CALayer::changeAnimatableValue(const std::string& key, const CAAnimationValue& value)
@@ -241,6 +245,8 @@ void CALayer::setShadowRadius(CGFloat radius)
 
 void CALayer::setShadowPath(const std::optional<CGPath>& path)
 {
+    if (path == m_shadowPath)
+        return;
     m_shadowPath = path;
     markChanged();
 }
@@ -257,6 +263,8 @@ void CALayer::setMask(std::shared_ptr<CALayer> mask)
 
 void CALayer::setContents(std::shared_ptr<CGImage> contents)
 {
+    if (contents == m_contents)
+        return;
     m_contents = std::move(contents);
     markChanged();
 }
@@ -322,7 +330,9 @@ void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::
     index = std::min(index, m_sublayers.size());
     m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), adopted);
     adopted->m_superlayer = weakAs<CALayer>();
-    markChanged();
+    // The adopted layer, not this one, is what changed on screen: a hidden
+    // layer stacked in damages nothing, and a moved one damages only itself.
+    adopted->markChanged();
 }
 
 // A sibling that is not a sublayer puts the layer on top.
@@ -539,7 +549,7 @@ void CALayer::renderInContext(CGContext& context)
 {
     context.saveGState();
     context.concatCTM(CGAffineTransformInvert(transformToSuperlayer()));
-    CARenderer::render(*this, context);
+    CARenderer::renderAfresh(*this, context);
     context.restoreGState();
 }
 

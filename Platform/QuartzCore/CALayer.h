@@ -164,6 +164,13 @@ public:
     // Bumped on every change of any layer (property, tree, animation,
     // display request), so a window redraws only when something changed.
     static std::uint64_t changeGeneration();
+    // The generation of this layer's own last change: a property, its mask,
+    // an animation, a display request, or its insertion into a superlayer.
+    std::uint64_t changeStamp() const { return m_changeStamp; }
+    // Unique among all layers of the process, never reused.
+    std::uint64_t layerID() const { return m_layerID; }
+    // Whether any animation is attached, running or waiting to start or end.
+    bool hasAnimations() const { return !m_animations.empty(); }
 
     // Content a subclass draws itself, above the delegate's drawing and
     // below the sublayers; the renderer calls these.
@@ -172,7 +179,8 @@ public:
     virtual std::optional<CGRect> ownContentExtent() const;
 
 protected:
-    static void markChanged();
+    // Stamps this layer and moves the global generation.
+    void markChanged();
     // A layer of the same class carrying this layer's non-animatable looks.
     virtual std::shared_ptr<CALayer> makeBlankCopy() const;
     void copyLooksFrom(const CALayer& other);
@@ -196,6 +204,8 @@ private:
     std::optional<std::size_t> indexOfSublayer(const CALayer* layer) const;
     CGAffineTransform transformToRoot() const;
 
+    const std::uint64_t m_layerID;
+    std::uint64_t m_changeStamp = 0;
     std::string m_name;
     CALayerValues m_model;
     CGPoint m_anchorPoint { 0.5, 0.5 };

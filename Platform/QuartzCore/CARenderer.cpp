@@ -1,7 +1,11 @@
 #include "QuartzCore/CARenderer.h"
 
 #include "Foundation/RunLoop.h"
+#include "QuartzCore/CADamageRegion.h"
+#include "QuartzCore/CALayerExtent.h"
 #include "QuartzCore/CAShadowPainter.h"
+
+#include <array>
 
 namespace {
 
@@ -16,72 +20,9 @@ CGPath roundedPath(CGRect rect, CGFloat radius)
     return radius > 0 ? CGPath::withRoundedRect(rect, radius, radius) : CGPath::withRect(rect);
 }
 
-bool castsShadow(const CALayerValues& values)
-{
-    return values.shadowColor && values.shadowColor->a > 0 && values.shadowOpacity > 0;
-}
-
 bool isVisible(const std::optional<CGColor>& color)
 {
     return color && color->a > 0;
-}
-
-// Layer coordinates to the superlayer's, for the given values.
-CGAffineTransform geometryTransform(const CALayerValues& values, CGPoint anchorPoint)
-{
-    const CGRect& bounds = values.bounds;
-    auto toAnchor = CGAffineTransformMakeTranslation(-bounds.origin.x - anchorPoint.x * bounds.size.width,
-        -bounds.origin.y - anchorPoint.y * bounds.size.height);
-    auto transformed = CGAffineTransformConcat(toAnchor, values.transform);
-    return CGAffineTransformConcat(transformed, CGAffineTransformMakeTranslation(values.position.x, values.position.y));
-}
-
-CGRect contentsRect(CALayerContentsGravity gravity, CGRect bounds, CGSize image)
-{
-    CGFloat minX = CGRectGetMinX(bounds), maxX = CGRectGetMaxX(bounds), midX = CGRectGetMidX(bounds);
-    CGFloat minY = CGRectGetMinY(bounds), maxY = CGRectGetMaxY(bounds), midY = CGRectGetMidY(bounds);
-    auto placed = [&image](CGFloat x, CGFloat y) { return CGRect { { x, y }, image }; };
-    auto scaledAndCentred = [&](CGFloat factor) {
-        CGSize size { image.width * factor, image.height * factor };
-        return CGRectMake(midX - size.width / 2, midY - size.height / 2, size.width, size.height);
-    };
-    CGFloat widthRatio = bounds.size.width / image.width, heightRatio = bounds.size.height / image.height;
-    switch (gravity) {
-    case CALayerContentsGravity::resize:
-        return bounds;
-    case CALayerContentsGravity::resizeAspect:
-        return scaledAndCentred(std::min(widthRatio, heightRatio));
-    case CALayerContentsGravity::resizeAspectFill:
-        return scaledAndCentred(std::max(widthRatio, heightRatio));
-    case CALayerContentsGravity::center:
-        return placed(midX - image.width / 2, midY - image.height / 2);
-    case CALayerContentsGravity::top:
-        return placed(midX - image.width / 2, minY);
-    case CALayerContentsGravity::bottom:
-        return placed(midX - image.width / 2, maxY - image.height);
-    case CALayerContentsGravity::left:
-        return placed(minX, midY - image.height / 2);
-    case CALayerContentsGravity::right:
-        return placed(maxX - image.width, midY - image.height / 2);
-    case CALayerContentsGravity::topLeft:
-        return placed(minX, minY);
-    case CALayerContentsGravity::topRight:
-        return placed(maxX - image.width, minY);
-    case CALayerContentsGravity::bottomLeft:
-        return placed(minX, maxY - image.height);
-    case CALayerContentsGravity::bottomRight:
-        return placed(maxX - image.width, maxY - image.height);
-    }
-    return bounds;
-}
-
-std::optional<CGRect> contentsRectOf(const CALayer& layer, const CALayerValues& values)
-{
-    const auto& contents = layer.contents();
-    if (!contents || contents->width() == 0 || contents->height() == 0 || CGRectIsEmpty(values.bounds))
-        return std::nullopt;
-    CGSize imageSize { contents->width() / layer.contentsScale(), contents->height() / layer.contentsScale() };
-    return contentsRect(layer.contentsGravity(), values.bounds, imageSize);
 }
 
 // Pixels per point where the context's current transform puts them.
@@ -101,6 +42,27 @@ void CARenderer::render(CALayer& root, CGContext& context)
 void CARenderer::render(CALayer& root, CGContext& context, double time)
 {
     renderLayer(root, context, { time, context.scale() });
+}
+
+void CARenderer::render(CALayer& root, CGContext& context, double time, const CADamageRegion& damage)
+{
+    renderLayer(root, context, { time, context.scale(), true, &damage });
+}
+
+void CARenderer::redraw(const std::vector<CALayer*>& roots, CGContext& context, double time, const CADamageRegion& damage)
+{
+    context.saveGState();
+    damage.clip(context);
+    context.setFillColor(CGColor::black());
+    context.fillRect(context.clipBoundingBox());
+    for (CALayer* root : roots)
+        render(*root, context, time, damage);
+    context.restoreGState();
+}
+
+void CARenderer::renderAfresh(CALayer& root, CGContext& context)
+{
+    renderLayer(root, context, { RunLoop::main().now(), context.scale(), false });
 }
 
 std::shared_ptr<CGImage> CARenderer::renderToImage(CALayer& root, CGSize sizeInPoints, CGFloat scale)
@@ -124,37 +86,64 @@ void CARenderer::renderLayer(CALayer& layer, CGContext& context, const Pass& pas
     if (!(values.opacity > 0))
         return;
     // A layer scaled to nothing (as at the end of a shrink) shows nothing.
-    CGAffineTransform geometry = geometryTransform(values, layer.anchorPoint());
-    if (!(std::fabs(geometry.a * geometry.d - geometry.b * geometry.c) > 1e-12))
+    CGAffineTransform geometry = CALayerExtent::toSuperlayer(values, layer.anchorPoint());
+    if (CALayerExtent::isDegenerate(geometry))
         return;
+    bool isolated = values.opacity < 1 || layer.mask() || CALayerExtent::castsShadow(values);
     context.saveGState();
     context.concatCTM(geometry);
-    if (values.opacity < 1 || layer.mask() || castsShadow(values))
-        renderIsolated(layer, values, context, pass);
-    else
-        renderBody(layer, values, context, pass);
+    std::optional<CGRect> extent;
+    if (isolated || pass.damage)
+        extent = CALayerExtent::visual(layer, values, pass.time);
+    if (!pass.damage || touchesDamage(context, CALayerExtent::reach(layer, values, *extent, pass.scale), pass)) {
+        if (isolated)
+            renderIsolated(layer, values, *extent, context, pass);
+        else
+            renderBody(layer, values, context, pass);
+    }
     context.restoreGState();
+}
+
+// Whether the extent, in the context's user space, reaches a pixel to redraw.
+bool CARenderer::touchesDamage(CGContext& context, CGRect extent, const Pass& pass)
+{
+    extent = CGRectStandardize(extent);
+    const std::array<CGPoint, 4> corners { { { CGRectGetMinX(extent), CGRectGetMinY(extent) }, { CGRectGetMaxX(extent), CGRectGetMinY(extent) },
+        { CGRectGetMinX(extent), CGRectGetMaxY(extent) }, { CGRectGetMaxX(extent), CGRectGetMaxY(extent) } } };
+    CGFloat minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (CGPoint corner : corners) {
+        cairo_user_to_device(context.cairo(), &corner.x, &corner.y);
+        minX = std::min(minX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxX = std::max(maxX, corner.x);
+        maxY = std::max(maxY, corner.y);
+    }
+    CGRect pixels = CGRectMake(minX * pass.scale, minY * pass.scale, (maxX - minX) * pass.scale, (maxY - minY) * pass.scale);
+    return pass.damage->intersects(CADamageRegion::enclosing(pixels).inflated(1));
 }
 
 // Drawn apart first, so the shadow, the mask and the opacity apply to the
 // layer and its sublayers as one picture.
-void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass)
+void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass)
 {
     cairo_t* cairo = context.cairo();
-    CGRect extent = visualExtent(layer, values, pass.time);
     // A mask that covers nothing hides the whole layer: it is not even drawn,
     // so a hidden layer keeps no drawing of its own.
     if (layer.mask() && CGRectIsEmpty(extent))
         return;
     context.clipToRect(extent);
-    cairo_push_group(cairo);
-    if (castsShadow(values)) {
+    // A shadow alone needs no picture of its own: shadow and body go straight
+    // onto the target, sparing a bitmap the size of the layer.
+    bool composited = layer.mask() || values.opacity < 1;
+    if (composited)
+        cairo_push_group(cairo);
+    if (CALayerExtent::castsShadow(values)) {
         cairo_push_group(cairo);
         renderBody(layer, values, context, pass);
         cairo_pattern_t* body = cairo_pop_group(cairo);
         const auto& shadowPath = layer.shadowPath();
         CAShadowPainter::Shape shape { shadowPath ? &*shadowPath : nullptr, body,
-            shadowPath ? shadowPath->pathBoundingBox() : bodyExtent(layer, values, pass.time) };
+            shadowPath ? shadowPath->pathBoundingBox() : CALayerExtent::body(layer, values, pass.time) };
         context.saveGState();
         if (layer.masksToBounds()) {
             context.addPath(roundedPath(values.bounds, values.cornerRadius));
@@ -168,6 +157,8 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGC
     } else {
         renderBody(layer, values, context, pass);
     }
+    if (!composited)
+        return;
     if (!layer.mask()) {
         cairo_pop_group_to_source(cairo);
         cairo_paint_with_alpha(cairo, values.opacity);
@@ -215,13 +206,17 @@ void CARenderer::drawBackground(const CALayerValues& values, CGContext& context)
 
 void CARenderer::drawContents(const CALayer& layer, const CALayerValues& values, CGContext& context)
 {
-    if (auto rect = contentsRectOf(layer, values))
+    if (auto rect = CALayerExtent::contentsRect(layer, values))
         context.drawImage(*layer.contents(), *rect);
 }
 
 // The kept drawing has the model size; while the bounds animate it stretches.
 void CARenderer::drawDelegateContent(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass)
 {
+    if (!pass.keepsDrawings) {
+        drawDelegateContentAfresh(layer, values, context);
+        return;
+    }
     auto drawn = layer.displayIfNeeded(pass.scale);
     if (!drawn)
         return;
@@ -230,6 +225,22 @@ void CARenderer::drawDelegateContent(CALayer& layer, const CALayerValues& values
     CGSize shown { drawnSize.width * values.bounds.size.width / modelSize.width,
         drawnSize.height * values.bounds.size.height / modelSize.height };
     context.drawImage(*drawn, { values.bounds.origin, shown });
+}
+
+// As the kept drawing would show: clipped to the bounds, stretched while they animate.
+void CARenderer::drawDelegateContentAfresh(CALayer& layer, const CALayerValues& values, CGContext& context)
+{
+    auto delegate = layer.delegate();
+    CGRect model = layer.bounds();
+    if (!delegate || CGRectIsEmpty(model) || CGRectIsEmpty(values.bounds))
+        return;
+    context.saveGState();
+    context.clipToRect(values.bounds);
+    context.translateCTM(values.bounds.origin.x, values.bounds.origin.y);
+    context.scaleCTM(values.bounds.size.width / model.size.width, values.bounds.size.height / model.size.height);
+    context.translateCTM(-model.origin.x, -model.origin.y);
+    delegate->drawLayerInContext(layer, context);
+    context.restoreGState();
 }
 
 // Inside the bounds: the band between the rounded bounds and the same shape
@@ -247,40 +258,4 @@ void CARenderer::drawBorder(const CALayerValues& values, CGContext& context)
     if (2 * width < std::min(outer.size.width, outer.size.height))
         context.addPath(roundedPath(CGRectInset(outer, width, width), std::max(radius - width, CGFloat(0))));
     context.fillPath(CGPathFillRule::evenOdd);
-}
-
-CGRect CARenderer::bodyExtent(const CALayer& layer, const CALayerValues& values, double time)
-{
-    CGRect extent = values.bounds;
-    if (layer.masksToBounds())
-        return extent;
-    if (auto contents = contentsRectOf(layer, values))
-        extent = CGRectUnion(extent, *contents);
-    if (auto own = layer.ownContentExtent())
-        extent = CGRectUnion(extent, *own);
-    for (const auto& sublayer : layer.sublayers()) {
-        if (sublayer->isHidden())
-            continue;
-        CALayerValues sublayerValues = sublayer->presentationValues(time);
-        CGRect sublayerExtent = visualExtent(*sublayer, sublayerValues, time);
-        extent = CGRectUnion(extent, CGRectApplyAffineTransform(sublayerExtent, geometryTransform(sublayerValues, sublayer->anchorPoint())));
-    }
-    return extent;
-}
-
-CGRect CARenderer::visualExtent(const CALayer& layer, const CALayerValues& values, double time)
-{
-    CGRect extent = bodyExtent(layer, values, time);
-    if (castsShadow(values) && !layer.masksToBounds()) {
-        CGRect caster = layer.shadowPath() ? layer.shadowPath()->pathBoundingBox() : extent;
-        CGFloat blur = std::ceil(1.5 * values.shadowRadius) + 1;
-        CGRect shadow = CGRectInset(CGRectOffset(caster, values.shadowOffset.width, values.shadowOffset.height), -blur, -blur);
-        extent = CGRectUnion(extent, shadow);
-    }
-    if (const auto& mask = layer.mask()) {
-        CALayerValues maskValues = mask->presentationValues(time);
-        CGRect maskExtent = CGRectApplyAffineTransform(visualExtent(*mask, maskValues, time), geometryTransform(maskValues, mask->anchorPoint()));
-        extent = CGRectIntersection(extent, maskExtent);
-    }
-    return extent;
 }

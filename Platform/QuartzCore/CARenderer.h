@@ -4,6 +4,9 @@
 #include "QuartzCore/CALayer.h"
 
 #include <memory>
+#include <vector>
+
+class CADamageRegion;
 
 // Draws a layer tree as the platform composites it. For each layer, under
 // its transform about its anchor point: shadow, background (rounded by the
@@ -19,6 +22,16 @@ public:
     // superlayer space.
     static void render(CALayer& root, CGContext& context);
     static void render(CALayer& root, CGContext& context, double time);
+    // Draws only the layers that reach the region (pixels of the context's
+    // target); the caller clips the context to it.
+    static void render(CALayer& root, CGContext& context, double time, const CADamageRegion& damage);
+    // Redraws the region of a kept frame: black, then the trees back to
+    // front, there only; the rest of the frame stays as it was.
+    static void redraw(const std::vector<CALayer*>& roots, CGContext& context, double time, const CADamageRegion& damage);
+    // A one-off picture (a snapshot at any scale): the delegates draw straight
+    // into the context, so the layers' kept drawings, which serve the screen,
+    // are neither replaced nor joined by a bitmap of this size.
+    static void renderAfresh(CALayer& root, CGContext& context);
     // A fresh transparent bitmap of the size in points at the scale, the
     // tree drawn into it; none for an impossible size.
     static std::shared_ptr<CGImage> renderToImage(CALayer& root, CGSize sizeInPoints, CGFloat scale);
@@ -28,16 +41,18 @@ private:
         double time;
         // Pixels per point of the target, for the layers' drawing caches.
         CGFloat scale;
+        bool keepsDrawings = true;
+        // When set, layers that miss it are skipped.
+        const CADamageRegion* damage = nullptr;
     };
 
     static void renderLayer(CALayer& layer, CGContext& context, const Pass& pass);
-    static void renderIsolated(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass);
+    static bool touchesDamage(CGContext& context, CGRect extent, const Pass& pass);
+    static void renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass);
     static void renderBody(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass);
     static void drawBackground(const CALayerValues& values, CGContext& context);
     static void drawContents(const CALayer& layer, const CALayerValues& values, CGContext& context);
     static void drawDelegateContent(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass);
+    static void drawDelegateContentAfresh(CALayer& layer, const CALayerValues& values, CGContext& context);
     static void drawBorder(const CALayerValues& values, CGContext& context);
-    // Where a layer may draw, in its own coordinates, shadow included.
-    static CGRect visualExtent(const CALayer& layer, const CALayerValues& values, double time);
-    static CGRect bodyExtent(const CALayer& layer, const CALayerValues& values, double time);
 };

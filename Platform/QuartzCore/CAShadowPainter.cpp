@@ -1,8 +1,10 @@
 #include "QuartzCore/CAShadowPainter.h"
 
 #include "QuartzCore/CABoxBlur.h"
+#include "QuartzCore/CAOpaqueCore.h"
 #include "QuartzCore/CAShadowCache.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -10,6 +12,10 @@ namespace {
 
 // Keeps a shadow of a huge layer from allocating a huge bitmap.
 constexpr double maximumShadowPixels = 16.0 * 1024 * 1024;
+// A blur this many pixels wide per sigma, scaled up smoothly, differs from
+// a finer one by less than a level; a finer grid only costs time, as when a
+// photo is exported at several times the screen's density.
+constexpr double maximumPixelsPerSigma = 4;
 
 CGRect expanded(CGRect rect, CGFloat amount)
 {
@@ -32,7 +38,7 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     CGRect area = CGRectIntersection(expanded(shape.extent, margin), visible);
     if (CGRectIsEmpty(area))
         return;
-    double density = pixelsPerPoint;
+    double density = sigma > 0 ? std::min<double>(pixelsPerPoint, maximumPixelsPerSigma / sigma) : pixelsPerPoint;
     if (area.size.width * area.size.height * density * density > maximumShadowPixels)
         density = std::sqrt(maximumShadowPixels / (area.size.width * area.size.height));
     int widthPx = std::max(1, static_cast<int>(std::ceil(area.size.width * density)));
@@ -50,8 +56,12 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
         shape.path->replay(shapeCairo);
         cairo_fill(shapeCairo);
     } else if (shape.drawing) {
+        // Sampled, not averaged, when shrunk: the blur averages anyway.
+        cairo_filter_t filter = cairo_pattern_get_filter(shape.drawing);
+        cairo_pattern_set_filter(shape.drawing, CAIRO_FILTER_BILINEAR);
         cairo_set_source(shapeCairo, shape.drawing);
         cairo_paint(shapeCairo);
+        cairo_pattern_set_filter(shape.drawing, filter);
     }
     cairo_destroy(shapeCairo);
 
@@ -72,10 +82,21 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     cairo_matrix_init_scale(&matrix, density, density);
     cairo_matrix_translate(&matrix, -(area.origin.x + offset.width), -(area.origin.y + offset.height));
     cairo_pattern_set_matrix(mask, &matrix);
-    cairo_pattern_set_filter(mask, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_BILINEAR);
+    // Where the layer's own drawing is opaque it hides its shadow: painting
+    // the shadow there is a pass over every pixel of a photo for nothing.
+    cairo_save(cairo);
+    if (auto core = shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt) {
+        cairo_rectangle(cairo, area.origin.x + offset.width, area.origin.y + offset.height, area.size.width, area.size.height);
+        cairo_rectangle(cairo, core->origin.x, core->origin.y, core->size.width, core->size.height);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cairo);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
+    }
     const CGColor& color = *values.shadowColor;
     cairo_set_source_rgba(cairo, color.r, color.g, color.b, color.a * values.shadowOpacity * context.alpha());
     cairo_mask(cairo, mask);
+    cairo_restore(cairo);
     cairo_pattern_destroy(mask);
     cairo_surface_destroy(alpha);
 }

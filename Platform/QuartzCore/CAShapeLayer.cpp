@@ -9,31 +9,39 @@ std::shared_ptr<CAShapeLayer> CAShapeLayer::layer()
 
 void CAShapeLayer::setPath(const std::optional<CGPath>& path)
 {
+    if (path == m_path)
+        return;
     m_path = path;
     markChanged();
 }
 
 void CAShapeLayer::setFillColor(const std::optional<CGColor>& color)
 {
+    if (color == m_fillColor)
+        return;
     m_fillColor = color;
     markChanged();
 }
 
 void CAShapeLayer::setFillRule(CGPathFillRule rule)
 {
+    if (rule == m_fillRule)
+        return;
     m_fillRule = rule;
     markChanged();
 }
 
 void CAShapeLayer::setStrokeColor(const std::optional<CGColor>& color)
 {
+    if (color == m_strokeColor)
+        return;
     m_strokeColor = color;
     markChanged();
 }
 
 void CAShapeLayer::setLineWidth(CGFloat width)
 {
-    if (!std::isfinite(width) || width < 0)
+    if (!std::isfinite(width) || width < 0 || width == m_lineWidth)
         return;
     m_lineWidth = width;
     markChanged();
@@ -41,19 +49,23 @@ void CAShapeLayer::setLineWidth(CGFloat width)
 
 void CAShapeLayer::setLineCap(CGLineCap cap)
 {
+    if (cap == m_lineCap)
+        return;
     m_lineCap = cap;
     markChanged();
 }
 
 void CAShapeLayer::setLineJoin(CGLineJoin join)
 {
+    if (join == m_lineJoin)
+        return;
     m_lineJoin = join;
     markChanged();
 }
 
 void CAShapeLayer::setMiterLimit(CGFloat limit)
 {
-    if (!std::isfinite(limit) || limit < 1)
+    if (!std::isfinite(limit) || limit < 1 || limit == m_miterLimit)
         return;
     m_miterLimit = limit;
     markChanged();
@@ -61,13 +73,15 @@ void CAShapeLayer::setMiterLimit(CGFloat limit)
 
 void CAShapeLayer::setLineDashPattern(const std::vector<CGFloat>& pattern)
 {
+    if (pattern == m_lineDashPattern)
+        return;
     m_lineDashPattern = pattern;
     markChanged();
 }
 
 void CAShapeLayer::setLineDashPhase(CGFloat phase)
 {
-    if (!std::isfinite(phase))
+    if (!std::isfinite(phase) || phase == m_lineDashPhase)
         return;
     m_lineDashPhase = phase;
     markChanged();

@@ -309,23 +309,25 @@ bool UIApplication::renderIfNeeded()
     auto* context = frameContext();
     if (!context)
         return false;
-    context->saveGState();
-    context->setFillColor(CGColor::black());
-    context->fillRect(CGRectMake(0, 0, m_backend->screenSize().width, m_backend->screenSize().height));
-    drawWindows(*context);
-    context->restoreGState();
+    double now = RunLoop::main().now();
     cairo_surface_t* surface = cairo_get_target(context->cairo());
-    cairo_surface_flush(surface);
-    Frame frame { cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface) / 4,
-        cairo_image_surface_get_data(surface) };
-    m_backend->present(frame);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    CADamageRegion damage = m_damageTracker.frameDamage(visibleWindowLayers(), width, height, context->scale(), now);
     m_presentedGeneration = generation;
+    // The screen shows the last frame, which is what a new one would show.
+    if (damage.isEmpty() && m_hasPresented)
+        return false;
+    CARenderer::redraw(visibleWindowLayers(), *context, now, damage);
+    cairo_surface_flush(surface);
+    Frame frame { width, height, cairo_image_surface_get_stride(surface) / 4, cairo_image_surface_get_data(surface) };
+    m_backend->present(frame);
     m_hasPresented = true;
     return true;
 }
 
 // The frame's bitmap is kept from frame to frame: a fresh one for every
-// frame costs more in page faults than drawing into it.
+// frame costs more in page faults than drawing into it, and what did not
+// change need not be drawn again.
 CGContext* UIApplication::frameContext()
 {
     CGFloat scale = m_backend->scale();
@@ -333,17 +335,27 @@ CGContext* UIApplication::frameContext()
     int width = static_cast<int>(std::lround(size.width * scale));
     int height = static_cast<int>(std::lround(size.height * scale));
     if (!m_frameContext || m_frameContext->scale() != scale || cairo_image_surface_get_width(cairo_get_target(m_frameContext->cairo())) != width
-        || cairo_image_surface_get_height(cairo_get_target(m_frameContext->cairo())) != height)
+        || cairo_image_surface_get_height(cairo_get_target(m_frameContext->cairo())) != height) {
         m_frameContext = CGContext::bitmap(width, height, scale, true);
+        m_damageTracker.forget();
+    }
     return m_frameContext.get();
+}
+
+std::vector<CALayer*> UIApplication::visibleWindowLayers() const
+{
+    std::vector<CALayer*> layers;
+    for (const auto& window : windows()) {
+        if (!window->isHidden())
+            layers.push_back(window->layer().get());
+    }
+    return layers;
 }
 
 void UIApplication::drawWindows(CGContext& context) const
 {
-    for (const auto& window : windows()) {
-        if (!window->isHidden())
-            CARenderer::render(*window->layer(), context);
-    }
+    for (CALayer* layer : visibleWindowLayers())
+        CARenderer::render(*layer, context);
 }
 
 // MARK: Entry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Backend/BackendEvent.h"
+#include "QuartzCore/CADamageTracker.h"
 #include "UIKit/UIResponder.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class Backend;
+class CALayer;
 class CGContext;
 class UIApplicationDelegate;
 class UIApplicationShortcutItem;
@@ -42,6 +44,8 @@ public:
     void handleEvents(const std::vector<BackendEvent>& events);
     // Lays out the windows and presents a frame if anything visible changed
     // since the last one (or an animation is running); true when it did.
+    // Only what changed is redrawn over the last frame; a change that shows
+    // nothing (a hidden layer added) presents nothing.
     bool renderIfNeeded();
     // Draws every visible window, back to front, into a context of the screen's size.
     void drawWindows(CGContext& context) const;
@@ -55,9 +59,11 @@ private:
     bool hasRunningAnimations() const;
     std::shared_ptr<UIWindow> touchWindow() const;
     CGContext* frameContext();
+    std::vector<CALayer*> visibleWindowLayers() const;
 
     std::shared_ptr<Backend> m_backend;
     std::shared_ptr<CGContext> m_frameContext;
+    CADamageTracker m_damageTracker;
     id m_delegateObject;
     std::shared_ptr<UIApplicationDelegate> m_delegate;
     std::vector<std::shared_ptr<UIWindowScene>> m_scenes;

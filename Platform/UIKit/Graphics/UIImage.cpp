@@ -230,6 +230,8 @@ void UIImage::drawInRect(CGContext& context, CGRect rect) const
 {
     if (CGRectIsEmpty(rect))
         return;
+    if (drawVisiblePartOfRecipe(context, rect))
+        return;
     auto bitmap = bitmapForDrawing(context, rect);
     if (!bitmap)
         return;
@@ -255,6 +257,45 @@ void UIImage::drawTemplateInRect(CGContext& context, CGRect rect, const CGColor&
     applyOrientation(context, rect);
     context.fillImageMask(*bitmap, CGRectMake(0, 0, 1, 1), tint);
     context.restoreGState();
+}
+
+// Where the clip lets only a small part of a recipe show (a brush stroke
+// over a full-size picture), only that part is computed, and kept nowhere:
+// the kept computation is for the whole picture, as the screen draws it.
+bool UIImage::drawVisiblePartOfRecipe(CGContext& context, CGRect rect) const
+{
+    if (!m_recipe || CGRectIsInfinite(m_recipe->extent()) || CGRectIsEmpty(m_recipe->extent()))
+        return false;
+    CGSize pixels = recipePixelsFor(context, rect);
+    context.saveGState();
+    applyOrientation(context, rect);
+    auto part = visiblePixels(context.clipBoundingBox(), pixels);
+    bool small = part && part->size.width * part->size.height * 4 < pixels.width * pixels.height * 3;
+    if (small) {
+        CGRect extent = m_recipe->extent();
+        CGFloat perX = pixels.width / extent.size.width, perY = pixels.height / extent.size.height;
+        CGRect fromRect { { extent.origin.x + part->origin.x / perX, CGRectGetMaxY(extent) - CGRectGetMaxY(*part) / perY },
+            { part->size.width / perX, part->size.height / perY } };
+        if (auto bitmap = drawingContext().render(m_recipe, fromRect, part->size))
+            context.drawImage(*bitmap, CGRectMake(part->origin.x / pixels.width, part->origin.y / pixels.height,
+                                           part->size.width / pixels.width, part->size.height / pixels.height));
+    }
+    context.restoreGState();
+    return small || !part;
+}
+
+// The whole pixels of a grid over the unit square that the clip reaches,
+// one more on each side for the resampling; none when it reaches none.
+std::optional<CGRect> UIImage::visiblePixels(CGRect clipInUnitSquare, CGSize pixels)
+{
+    CGRect visible = CGRectIntersection(clipInUnitSquare, CGRectMake(0, 0, 1, 1));
+    if (CGRectIsEmpty(visible))
+        return std::nullopt;
+    CGFloat left = std::max(0.0, std::floor(CGRectGetMinX(visible) * pixels.width) - 1);
+    CGFloat top = std::max(0.0, std::floor(CGRectGetMinY(visible) * pixels.height) - 1);
+    CGFloat right = std::min(pixels.width, std::ceil(CGRectGetMaxX(visible) * pixels.width) + 1);
+    CGFloat bottom = std::min(pixels.height, std::ceil(CGRectGetMaxY(visible) * pixels.height) + 1);
+    return CGRectMake(left, top, right - left, bottom - top);
 }
 
 std::string UIImage::description() const

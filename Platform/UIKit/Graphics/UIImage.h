@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // How the stored pixels are turned to show the picture upright, with the
@@ -88,6 +89,9 @@ private:
     CGSize pixelsFor(const CGContext& context, CGRect rect, CGSize full) const;
     std::shared_ptr<::CGImage> shrunkBitmapFor(const CGContext& context, CGRect rect) const;
     CGSize recipePixelsFor(const CGContext& context, CGRect rect) const;
+    // False when the whole recipe is to be drawn as usual.
+    bool drawVisiblePartOfRecipe(CGContext& context, CGRect rect) const;
+    static std::optional<CGRect> visiblePixels(CGRect clipInUnitSquare, CGSize pixels);
 
     std::shared_ptr<::CGImage> m_image;
     std::shared_ptr<::CIImage> m_recipe;

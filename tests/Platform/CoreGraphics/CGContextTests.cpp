@@ -159,3 +159,27 @@ TEST(CGContext, SingularTransformIsIgnored)
 }
 
 } // namespace
+
+TEST(CGContext, ImageLandingPixelForPixelIsCopiedExactlyDespiteRoundingInTheGeometry)
+{
+    // A checkerboard smears into grey under any resampling.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            std::uint8_t value = (x + y) % 2 ? 255 : 0;
+            rgba.insert(rgba.end(), { value, value, value, 255 });
+        }
+    }
+    auto checkerboard = CGImage::createFromRGBA(40, 30, rgba.data(), 40 * 4);
+    auto context = CGContext::bitmap(60, 50, 4, false);
+    // Scaled by a ratio computed the way a photo's fill scale is, so not quite 1.
+    CGFloat ratio = (40.0 / 3.0) / (40.0 / 3.0 * (1 + 1e-12));
+    context->scaleCTM(ratio, ratio);
+    context->drawImage(*checkerboard, CGRectMake(1.25, 2.5, 10, 7.5));
+    auto drawn = context->makeImage();
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(drawn->pixelAt(x + 5, y + 10), checkerboard->pixelAt(x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(drawn->pixelAt(4, 10), transparent);
+}

@@ -73,3 +73,25 @@ TEST(CGImage, PNGRoundTripAndMissingFile)
 }
 
 } // namespace
+
+TEST(CGImage, InkBoundsHoldEveryPixelThatIsNotFullyTransparent)
+{
+    struct Case {
+        const char* name;
+        std::vector<CGPoint> inked;
+        CGRect expected;
+    };
+    const Case cases[] = {
+        { "none", {}, CGRectZero },
+        { "one corner pixel", { { 9, 6 } }, CGRectMake(9, 6, 1, 1) },
+        { "two far apart", { { 1, 5 }, { 7, 2 } }, CGRectMake(1, 2, 7, 4) },
+        { "first and last", { { 0, 0 }, { 9, 6 } }, CGRectMake(0, 0, 10, 7) },
+    };
+    for (const auto& testCase : cases) {
+        std::vector<std::uint8_t> rgba(10 * 7 * 4, 0);
+        for (CGPoint point : testCase.inked)
+            rgba[(std::size_t(point.y) * 10 + std::size_t(point.x)) * 4 + 3] = 1; // the faintest ink counts
+        auto image = CGImage::createFromRGBA(10, 7, rgba.data(), 40);
+        EXPECT_EQ(image->inkBounds(), testCase.expected) << testCase.name;
+    }
+}

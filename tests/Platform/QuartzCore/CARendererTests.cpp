@@ -2,6 +2,7 @@
 
 #include "CoreGraphics/CGMutablePath.h"
 #include "Platform/CoreGraphics/PixelProbe.h"
+#include "QuartzCore/CALayerExtent.h"
 #include "QuartzCore/CAShapeLayer.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,99 @@ struct GravityCase {
     CALayerContentsGravity gravity;
     CGPoint inside, outside;
 };
+
+// The same bitmap mask in a layer of another class, which the renderer
+// cannot know to show only a bitmap: it is measured by its bounds.
+class OpaqueToMeasurementLayer : public CALayer {
+};
+
+// A brush stroke's mask over a whole picture lets through only the stroke:
+// the picture is drawn only there, and looks the same as drawn whole (to a
+// level of rounding, as Cairo's intermediate pictures differ in size).
+TEST(CARendererMasks, BitmapMaskCoversOnlyItsInkAndShowsTheSameThere)
+{
+    // A soft spot of ink, drawn at a third of the target's resolution.
+    auto inkContext = CGContext::bitmap(40, 30, 1, false);
+    inkContext->setFillColor({ 0, 0, 0, 0.6 });
+    inkContext->fillEllipseInRect(CGRectMake(20.5, 6.25, 9, 7.5));
+    auto ink = inkContext->makeImage();
+    auto picture = [] {
+        std::vector<std::uint8_t> rgba;
+        for (int index = 0; index < 120 * 90; ++index)
+            rgba.insert(rgba.end(), { std::uint8_t(index * 7), std::uint8_t(index / 3), std::uint8_t(index % 120 * 2), 255 });
+        return CGImage::createFromRGBA(120, 90, rgba.data(), 120 * 4);
+    }();
+    auto render = [&](std::shared_ptr<CALayer> mask) {
+        auto layer = layerWithFrame(CGRectMake(0, 0, 40, 30));
+        layer->setContents(picture);
+        mask->setContents(ink);
+        mask->setFrame(layer->bounds());
+        layer->setMask(mask);
+        return CARenderer::renderToImage(*layer, { 40, 30 }, 3);
+    };
+    auto measuredByInk = render(CALayer::layer());
+    auto measuredByBounds = render(make<OpaqueToMeasurementLayer>());
+    ASSERT_TRUE(measuredByInk && measuredByBounds);
+    // Compared as stored, premultiplied: a level of rounding there is many
+    // in the straight colour of a faint pixel.
+    int differing = 0;
+    for (int y = 0; y < 90; ++y) {
+        const std::uint8_t* got = measuredByInk->data() + y * measuredByInk->bytesPerRow();
+        const std::uint8_t* want = measuredByBounds->data() + y * measuredByBounds->bytesPerRow();
+        for (int byte = 0; byte < 120 * 4; ++byte)
+            differing += std::abs(got[byte] - want[byte]) > 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(PixelProbe::countPixels(*measuredByInk), 200);
+
+    auto masked = layerWithFrame(CGRectMake(0, 0, 40, 30), redColor);
+    auto mask = CALayer::layer();
+    mask->setContents(ink);
+    mask->setFrame(masked->bounds());
+    masked->setMask(mask);
+    auto extent = CALayerExtent::visual(*masked, masked->presentationValues(0), 0);
+    // The ink's pixels, 20…29 across and 6…13 down, and one more around.
+    EXPECT_EQ(extent, CGRectMake(19, 5, 12, 10));
+}
+
+// Under a photo's opaque pixels its shadow cannot show, and is not painted
+// there; around them it looks as it always did. The reference is the same
+// photo with a pinhole at its centre, which leaves no opaque core to skip.
+TEST(CARendererShadows, OpaquePictureCastsTheSameShadowWithoutPaintingUnderItself)
+{
+    auto photo = [](bool pinhole) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                bool hole = pinhole && x == 30 && y == 20;
+                rgba.insert(rgba.end(), { std::uint8_t(x * 4), std::uint8_t(y * 6), 90, std::uint8_t(hole ? 0 : 255) });
+            }
+        }
+        return CGImage::createFromRGBA(60, 40, rgba.data(), 60 * 4);
+    };
+    auto render = [](std::shared_ptr<CGImage> contents) {
+        auto root = layerWithFrame(CGRectMake(0, 0, 100, 80));
+        auto layer = layerWithFrame(CGRectMake(20, 20, 60, 40));
+        layer->setContents(contents);
+        layer->setShadowColor(CGColor { 0, 0, 0, 1 });
+        layer->setShadowOpacity(0.5f);
+        layer->setShadowRadius(6);
+        layer->setShadowOffset({ 2, 3 });
+        root->addSublayer(layer);
+        return CARenderer::renderToImage(*root, { 100, 80 }, 2);
+    };
+    auto skipping = render(photo(false)), painting = render(photo(true));
+    int differing = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            // The pinhole and the pixels its smoothed edge reaches.
+            bool nearThePinhole = std::abs(x - 100) <= 2 && std::abs(y - 80) <= 2;
+            differing += !nearThePinhole && skipping->pixelAt(x, y) != painting->pixelAt(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(skipping->pixelAt(166, 100).a, 0); // the shadow beside the right edge
+}
 
 TEST(CARendererContents, GravityPlacesTheImage)
 {

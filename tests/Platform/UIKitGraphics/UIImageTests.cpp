@@ -269,3 +269,67 @@ TEST(UIImageShrunkDrawing, ShowsThePhotoAveragedDown)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<CGImage> noise(int width, int height)
+{
+    std::vector<std::uint8_t> rgba;
+    unsigned state = 12345;
+    for (int index = 0; index < width * height; ++index) {
+        state = state * 1103515245 + 12345;
+        rgba.insert(rgba.end(), { std::uint8_t(state >> 16), std::uint8_t(state >> 8), std::uint8_t(state >> 24), 255 });
+    }
+    return CGImage::createFromRGBA(width, height, rgba.data(), static_cast<std::size_t>(width) * 4);
+}
+
+std::shared_ptr<CIImage> filtered(const std::shared_ptr<CGImage>& bitmap, const char* name, const char* key, double value)
+{
+    auto source = make<CIImage>(bitmap);
+    auto filter = CIFilter::filterWithName(name);
+    filter->setValueForKey(source, kCIInputImageKey);
+    filter->setValueForKey(NSNumber::numberWithDouble(value), key);
+    return filter->outputImage()->imageByCroppingToRect(source->extent());
+}
+
+} // namespace
+
+// A brush stroke's layer shows its picture through a small clip; only that
+// part is computed, and it must be the same pixels the whole would show.
+TEST(UIImage, RecipeUnderASmallClipShowsThereWhatTheWholeShows)
+{
+    auto bitmap = noise(120, 90);
+    struct Case {
+        const char* name;
+        std::shared_ptr<CIImage> recipe;
+        UIImageOrientation orientation;
+    };
+    const Case cases[] = {
+        { "blur", filtered(bitmap, "CIGaussianBlur", kCIInputRadiusKey, 6), UIImageOrientation::up },
+        { "pixellate", filtered(bitmap, "CIPixellate", kCIInputScaleKey, 7), UIImageOrientation::up },
+        { "blur turned", filtered(bitmap, "CIGaussianBlur", kCIInputRadiusKey, 6), UIImageOrientation::right },
+        { "pixellate mirrored", filtered(bitmap, "CIPixellate", kCIInputScaleKey, 7), UIImageOrientation::downMirrored },
+    };
+    const CGRect clip = CGRectMake(13.3, 21.7, 17.5, 9.25);
+    for (const auto& testCase : cases) {
+        auto image = UIImage::imageWithCIImage(testCase.recipe, 1, testCase.orientation);
+        CGRect rect { { 0, 0 }, image->size() };
+        auto whole = CGContext::bitmap(120, 120, 1, false), part = CGContext::bitmap(120, 120, 1, false);
+        image->drawInRect(*whole, rect);
+        part->clipToRect(clip);
+        image->drawInRect(*part, rect);
+        auto expected = whole->makeImage(), drawn = part->makeImage();
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                bool inside = CGRectContainsPoint(CGRectInset(clip, 1, 1), { x + 0.5, y + 0.5 });
+                if (inside && !PixelProbe::isClose(drawn->pixelAt(x, y), expected->pixelAt(x, y), 1))
+                    ++differing;
+                if (CGRectIsEmpty(CGRectIntersection(clip, CGRectMake(x, y, 1, 1))) && drawn->pixelAt(x, y).a != 0)
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(differing, 0) << testCase.name;
+        EXPECT_EQ(outside, 0) << testCase.name;
+    }
+}

@@ -1,4 +1,4 @@
-#include "CoreImage/KernelThreads.h"
+#include "Foundation/KernelThreads.h"
 
 #include "Foundation/ThreadPool.h"
 
