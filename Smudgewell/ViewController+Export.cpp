@@ -1,4 +1,3 @@
-#include "CoreGraphics/CGPath.h"
 #include "Foundation/Console.h"
 #include "Foundation/DispatchQueue.h"
 #include "PhotosUI/UIImageWriteToSavedPhotosAlbum.h"
@@ -68,12 +67,14 @@ void ViewController::saveCompositeImage()
         // pixels are only partly covered, and would leave the saved
         // picture's border translucent. Inside, the snapshot covers it all.
         CGRect whole = CGRectMake(0, 0, W, H);
-        canvas->saveGState();
-        canvas->addPath(CGPath::withRect(whole));
-        canvas->addPath(CGPath::withRect(CGRectInset(whole, kPhotoBorderPixels / density, kPhotoBorderPixels / density)));
-        canvas->clip(CGPathFillRule::evenOdd);
-        photo->drawInRect(*canvas, whole);
-        canvas->restoreGState();
+        CGFloat border = kPhotoBorderPixels / density;
+        for (CGRect edge : { CGRectMake(0, 0, W, border), CGRectMake(0, H - border, W, border), CGRectMake(0, 0, border, H),
+                 CGRectMake(W - border, 0, border, H) }) {
+            canvas->saveGState();
+            canvas->clipToRect(edge);
+            photo->drawInRect(*canvas, whole);
+            canvas->restoreGState();
+        }
         CGSize drawn { fill * viewSize.width, fill * viewSize.height };
         snapshot->drawInRect(*canvas, CGRectMake((W - drawn.width) * 0.5, (H - drawn.height) * 0.5, drawn.width, drawn.height));
     }

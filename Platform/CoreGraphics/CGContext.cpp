@@ -85,6 +85,23 @@ std::shared_ptr<CGImage> CGContext::makeImage() const
     return CGImage::fromCairoSurface(target);
 }
 
+std::shared_ptr<CGImage> CGContext::takeImage()
+{
+    cairo_surface_t* target = cairo_get_target(m_cairo);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return makeImage();
+    cairo_surface_reference(target);
+    cairo_destroy(m_cairo);
+    cairo_surface_t* nothing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    m_cairo = cairo_create(nothing);
+    cairo_surface_destroy(nothing);
+    m_states.resize(1);
+    cairo_surface_flush(target);
+    // An image is measured in its pixels; the context's scale stays with the context.
+    cairo_surface_set_device_scale(target, 1, 1);
+    return std::make_shared<CGImage>(target);
+}
+
 CGFloat CGContext::scale() const
 {
     double scaleX = 1, scaleY = 1;
@@ -276,6 +293,26 @@ CGRect CGContext::clipBoundingBox() const
     return CGRectMake(x1, y1, x2 - x1, y2 - y1);
 }
 
+// A bitmap drawn within half a pixel of its own size is drawn at its own
+// size on whole pixels: copied, not resampled, so a photo passed from
+// picture to picture keeps its pixels and costs a copy, not a filter pass.
+CGRect CGContext::alignedToPixels(const CGImage& image, CGRect rect) const
+{
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(m_cairo, &toDevice);
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(m_cairo), &scaleX, &scaleY);
+    double perPointX = toDevice.xx * scaleX, perPointY = toDevice.yy * scaleY;
+    if (toDevice.xy != 0 || toDevice.yx != 0 || !(perPointX > 0) || !(perPointY > 0))
+        return rect;
+    if (!(std::fabs(rect.size.width * perPointX - image.width()) < 0.5) || !(std::fabs(rect.size.height * perPointY - image.height()) < 0.5))
+        return rect;
+    double left = std::round((rect.origin.x * toDevice.xx + toDevice.x0) * scaleX);
+    double top = std::round((rect.origin.y * toDevice.yy + toDevice.y0) * scaleY);
+    return CGRectMake((left / scaleX - toDevice.x0) / toDevice.xx, (top / scaleY - toDevice.y0) / toDevice.yy, image.width() / perPointX,
+        image.height() / perPointY);
+}
+
 cairo_pattern_t* CGContext::imagePattern(const CGImage& image, CGRect rect) const
 {
     rect = CGRectStandardize(rect);
@@ -294,6 +331,7 @@ void CGContext::drawImage(const CGImage& image, CGRect rect)
 {
     if (!isDrawable(rect) || image.width() == 0 || image.height() == 0)
         return;
+    rect = alignedToPixels(image, CGRectStandardize(rect));
     cairo_pattern_t* pattern = imagePattern(image, rect);
     cairo_save(m_cairo);
     clipToRect(rect);

@@ -28,6 +28,9 @@ public:
     static std::shared_ptr<CGContext> bitmap(int widthPx, int heightPx, CGFloat scale, bool opaque);
     // A snapshot of the target's pixels; none when the target is not a bitmap.
     std::shared_ptr<CGImage> makeImage() const;
+    // The target's pixels handed over as an image, without a copy, for a
+    // context whose drawing is done: from then on it draws into nothing.
+    std::shared_ptr<CGImage> takeImage();
 
     cairo_t* cairo() const { return m_cairo; }
     // Pixels per point of the target (not counting the current transform).
@@ -88,6 +91,7 @@ private:
     GraphicsState& state() { return m_states.back(); }
     void setSource(const CGColor& color);
     // A pattern mapping the image's pixels onto the rectangle; the caller destroys it.
+    CGRect alignedToPixels(const CGImage& image, CGRect rect) const;
     cairo_pattern_t* imagePattern(const CGImage& image, CGRect rect) const;
 
     cairo_t* m_cairo;

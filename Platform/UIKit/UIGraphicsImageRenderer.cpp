@@ -17,7 +17,9 @@ std::shared_ptr<UIImage> UIGraphicsImageRenderer::imageWithActions(const std::fu
     std::shared_ptr<UIImage> image;
     if (auto* context = UIGraphicsGetCurrentContext()) {
         actions(*context);
-        image = UIGraphicsGetImageFromCurrentImageContext();
+        // The context ends here, so its pixels need no copy.
+        if (auto bitmap = context->takeImage())
+            image = make<UIImage>(bitmap, m_scale);
     }
     UIGraphicsEndImageContext();
     return image;

@@ -183,3 +183,23 @@ TEST(CGContext, ImageLandingPixelForPixelIsCopiedExactlyDespiteRoundingInTheGeom
     }
     EXPECT_EQ(drawn->pixelAt(4, 10), transparent);
 }
+
+TEST(CGContext, TakenImageKeepsThePixelsAndLaterDrawingGoesNowhere)
+{
+    auto context = CGContext::bitmap(8, 6, 2, false);
+    context->setFillColor({ 1, 0, 0, 1 });
+    context->fillRect(CGRectMake(0, 0, 2, 3));
+    auto image = context->takeImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 8);
+    EXPECT_EQ(image->pixelAt(3, 5), red);
+    EXPECT_EQ(image->pixelAt(4, 5), transparent);
+    context->setFillColor({ 0, 0, 1, 1 });
+    context->fillRect(CGRectMake(0, 0, 4, 3));
+    EXPECT_EQ(image->pixelAt(3, 5), red);
+    EXPECT_EQ(image->pixelAt(4, 5), transparent);
+    // Drawn elsewhere, the image measures its own pixels, not the context's scale.
+    auto target = CGContext::bitmap(8, 6, 1, false);
+    target->drawImage(*image, CGRectMake(0, 0, 8, 6));
+    EXPECT_EQ(target->makeImage()->pixelAt(3, 5), red);
+}
