@@ -9,8 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <vips/vips8>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,15 +46,22 @@ struct Editor {
 };
 
 // One reported change: the stored value, its hidden layer, the next frame.
+// The goal is on the median change, so each one is timed and the median
+// reported beside the mean.
 void ReportedIntensityChange(benchmark::State& state)
 {
     Editor screen;
     double value = 0.2;
+    std::vector<double> milliseconds;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         value = value >= 0.9 ? 0.2 : value + 0.001;
         screen.editor->intensitySaved(value);
         screen.harness.renderFrameIfNeeded();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::nth_element(milliseconds.begin(), milliseconds.begin() + std::ptrdiff_t(milliseconds.size() / 2), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["layers"] = double(screen.editor->imageView->subviews().size());
     state.counters["rss_MB"] = residentMegabytes();
 }
