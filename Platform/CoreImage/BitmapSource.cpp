@@ -1,6 +1,7 @@
 #include "CoreImage/BitmapSource.h"
 
 #include "CoreImage/AxisFootprints.h"
+#include "CoreImage/ReducedBitmapCache.h"
 #include "CoreImage/SRGBTransfer.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+// Working pixels of a shrunk bitmap worth keeping: a screenful (64 MB).
+constexpr double kMostKeptPixels = 4.0 * 1024 * 1024;
 
 bool isWholePixelShift(const WorkingSpace& space)
 {
@@ -39,6 +43,27 @@ void BitmapSource::render(Raster& raster, const PixelRect& rect, const WorkingSp
         copyDecoded(raster, rect, space);
         return;
     }
+    // A shrunk picture of screen size is reduced whole, once for every
+    // recipe drawn over it at this size, and read strip by strip.
+    PixelRect footprint = reducedFootprint(space);
+    if (footprint.area() <= kMostKeptPixels) {
+        ReducedBitmapCache::render(m_bitmap, space, footprint, [this, &space](Raster& whole, const PixelRect& all) { reduce(whole, all, space); },
+            raster, rect);
+        return;
+    }
+    reduce(raster, rect, space);
+}
+
+// The working pixels the bitmap reaches.
+PixelRect BitmapSource::reducedFootprint(const WorkingSpace& space) const
+{
+    CGRect covered = space.toWorking(extent());
+    return { static_cast<long long>(std::floor(CGRectGetMinX(covered))), static_cast<long long>(std::floor(CGRectGetMinY(covered))),
+        static_cast<long long>(std::ceil(CGRectGetMaxX(covered))), static_cast<long long>(std::ceil(CGRectGetMaxY(covered))) };
+}
+
+void BitmapSource::reduce(Raster& raster, const PixelRect& rect, const WorkingSpace& space) const
+{
     AxisFootprints columns(rect.x0, rect.width(), space.scaleX, space.offsetX, { 0, 1, false, 0, m_bitmap->width() - 1 });
     AxisFootprints rows(rect.y0, rect.height(), space.scaleY, space.offsetY, { 0, 1, false, 0, m_bitmap->height() - 1 });
     // The bitmap columns any working pixel reads.

@@ -17,6 +17,8 @@ public:
     void render(Raster& raster, const PixelRect& rect, const WorkingSpace& space) const override;
 
 private:
+    PixelRect reducedFootprint(const WorkingSpace& space) const;
+    void reduce(Raster& raster, const PixelRect& rect, const WorkingSpace& space) const;
     void copyDecoded(Raster& raster, const PixelRect& rect, const WorkingSpace& space) const;
     const std::uint8_t* frameworkRow(long long y) const;
 

@@ -1,6 +1,7 @@
 #include "CoreImage/CIContext.h"
 
 #include "CoreImage/RecipeRenderer.h"
+#include "CoreImage/ReducedBitmapCache.h"
 
 #include <cmath>
 #include <iostream>
@@ -57,4 +58,5 @@ std::shared_ptr<::CGImage> CIContext::render(const std::shared_ptr<CIImage>& ima
 void CIContext::clearCaches()
 {
     m_scratch.clear();
+    ReducedBitmapCache::clear();
 }

@@ -23,7 +23,8 @@ public:
     // the result looks like the full-resolution one scaled to the size.
     std::shared_ptr<::CGImage> render(const std::shared_ptr<CIImage>& image, CGRect fromRect, CGSize outputPixels);
 
-    // Frees the working buffers kept for the next render.
+    // Frees the working buffers kept for the next render, and the shrunk
+    // bitmap kept for the next render of the same bitmap at the same size.
     void clearCaches();
 
 private:

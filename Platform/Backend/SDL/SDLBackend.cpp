@@ -234,9 +234,12 @@ void SDLBackend::redraw()
     SDL_RenderPresent(m_renderer);
 }
 
-double SDLBackend::timestampOf(const SDL_Event& event) const
+double SDLBackend::timestampOf(const SDL_Event& event)
 {
     // SDL stamps events in milliseconds since it started; carry that age over to the monotonic clock.
     Uint32 ageInMilliseconds = SDL_GetTicks() - event.common.timestamp;
-    return monotonicSeconds() - ageInMilliseconds / 1000.0;
+    // Ages are whole milliseconds read at different moments, so two events
+    // of one millisecond could come out of order; time never runs backwards.
+    m_lastTimestamp = std::max(m_lastTimestamp, monotonicSeconds() - ageInMilliseconds / 1000.0);
+    return m_lastTimestamp;
 }

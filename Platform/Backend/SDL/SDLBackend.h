@@ -46,7 +46,7 @@ private:
 
     bool prepareTexture(int width, int height);
     void redraw();
-    double timestampOf(const SDL_Event& event) const;
+    double timestampOf(const SDL_Event& event);
 
     const CGFloat m_scale;
     SDLEventTranslator m_translator;
@@ -57,4 +57,6 @@ private:
     SDL_Texture* m_texture = nullptr;
     int m_textureWidth = 0;
     int m_textureHeight = 0;
+    // On the monotonic clock, of the last event read.
+    double m_lastTimestamp = 0;
 };

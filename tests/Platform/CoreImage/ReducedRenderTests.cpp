@@ -1,5 +1,6 @@
 #include "FilterTestSupport.h"
 #include "Foundation/NSNumber.h"
+#include "Platform/CoreGraphics/PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,42 @@ TEST(ReducedRender, LooksLikeTheFullRenderShrunk)
         EXPECT_LT(found.farOff, 0.005);
         EXPECT_LE(found.largest, reducedCase.largestAllowed);
     }
+}
+
+// Every layer shrinks the same photo: the shrunk photo is kept, and what a
+// later render reads from it is what shrinking afresh gives. A small part,
+// shrunk afresh, is the reference; a photo of the same size with other
+// pixels must not be served the kept one.
+TEST(ReducedRender, KeptShrunkPhotoGivesWhatShrinkingAfreshGives)
+{
+    auto context = CIContext::context();
+    auto blurred = [](const std::shared_ptr<CGImage>& photo) {
+        auto source = make<CIImage>(photo);
+        return applyFilter("CIGaussianBlur", clampedToExtent(source), { { kCIInputRadiusKey, number(9) } })->imageByCroppingToRect(source->extent());
+    };
+    auto photo = syntheticPhoto(640, 480);
+    auto recipe = blurred(photo);
+    // A quarter of the size: each shown pixel is 4 × 4 of the photo's.
+    auto whole = context->render(recipe, recipe->extent(), { 160, 120 });
+    auto again = context->render(recipe, recipe->extent(), { 160, 120 });
+    auto part = context->render(recipe, CGRectMake(200, 120, 120, 80), { 30, 20 });
+    ASSERT_TRUE(whole && again && part);
+    int differing = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            // The part's top row is the rectangle's top: 120 + 80 = 200 up, row (480 - 200) / 4 = 70 down.
+            differing += !PixelProbe::isClose(part->pixelAt(x, y), whole->pixelAt(50 + x, 70 + y), 1);
+            differing += again->pixelAt(50 + x, 70 + y) != whole->pixelAt(50 + x, 70 + y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    std::vector<std::uint8_t> green;
+    for (int index = 0; index < 640 * 480; ++index)
+        green.insert(green.end(), { 10, 200, 30, 255 });
+    auto other = context->render(blurred(CGImage::createFromRGBA(640, 480, green.data(), 640 * 4)), recipe->extent(), { 160, 120 });
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(PixelProbe::isClose(other->pixelAt(80, 60), { 10, 200, 30, 255 }, 1)) << other->pixelAt(80, 60);
 }
 
 } // namespace
