@@ -5,6 +5,7 @@
 #include "QuartzCore/CAShadowCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <vector>
 
@@ -20,6 +21,43 @@ constexpr double maximumPixelsPerSigma = 4;
 CGRect expanded(CGRect rect, CGFloat amount)
 {
     return CGRectInset(rect, -amount, -amount);
+}
+
+enum class Rounding { outward, inward };
+
+// The rectangle moved out (or in) to the nearest pixel edges of the target,
+// under a transform that only scales and moves.
+CGRect onWholePixels(cairo_t* cairo, CGRect rect, Rounding rounding)
+{
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_group_target(cairo), &scaleX, &scaleY);
+    double x0 = CGRectGetMinX(rect), y0 = CGRectGetMinY(rect), x1 = CGRectGetMaxX(rect), y1 = CGRectGetMaxY(rect);
+    cairo_user_to_device(cairo, &x0, &y0);
+    cairo_user_to_device(cairo, &x1, &y1);
+    auto low = [rounding](double value, double scale) { return (rounding == Rounding::outward ? std::floor(value * scale) : std::ceil(value * scale)) / scale; };
+    auto high = [rounding](double value, double scale) { return (rounding == Rounding::outward ? std::ceil(value * scale) : std::floor(value * scale)) / scale; };
+    double left = low(std::min(x0, x1), scaleX), right = high(std::max(x0, x1), scaleX);
+    double top = low(std::min(y0, y1), scaleY), bottom = high(std::max(y0, y1), scaleY);
+    cairo_device_to_user(cairo, &left, &top);
+    cairo_device_to_user(cairo, &right, &bottom);
+    return CGRectStandardize(CGRectMake(left, top, right - left, bottom - top));
+}
+
+// The parts of rect outside hole: above, below, and either side.
+std::vector<CGRect> around(CGRect rect, CGRect hole)
+{
+    hole = CGRectIntersection(rect, hole);
+    if (CGRectIsEmpty(hole))
+        return { rect };
+    CGFloat top = CGRectGetMinY(hole), bottom = CGRectGetMaxY(hole);
+    std::vector<CGRect> parts {
+        CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, top - rect.origin.y),
+        CGRectMake(rect.origin.x, bottom, rect.size.width, CGRectGetMaxY(rect) - bottom),
+        CGRectMake(rect.origin.x, top, CGRectGetMinX(hole) - rect.origin.x, hole.size.height),
+        CGRectMake(CGRectGetMaxX(hole), top, CGRectGetMaxX(rect) - CGRectGetMaxX(hole), hole.size.height),
+    };
+    std::erase_if(parts, [](CGRect part) { return CGRectIsEmpty(part); });
+    return parts;
 }
 
 } // namespace
@@ -83,20 +121,25 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     cairo_matrix_translate(&matrix, -(area.origin.x + offset.width), -(area.origin.y + offset.height));
     cairo_pattern_set_matrix(mask, &matrix);
     cairo_pattern_set_filter(mask, CAIRO_FILTER_BILINEAR);
-    // Where the layer's own drawing is opaque it hides its shadow: painting
-    // the shadow there is a pass over every pixel of a photo for nothing.
-    cairo_save(cairo);
-    if (auto core = shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt) {
-        cairo_rectangle(cairo, area.origin.x + offset.width, area.origin.y + offset.height, area.size.width, area.size.height);
-        cairo_rectangle(cairo, core->origin.x, core->origin.y, core->size.width, core->size.height);
-        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cairo);
-        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
-    }
     const CGColor& color = *values.shadowColor;
     cairo_set_source_rgba(cairo, color.r, color.g, color.b, color.a * values.shadowOpacity * context.alpha());
-    cairo_mask(cairo, mask);
-    cairo_restore(cairo);
+    // Where the layer's own drawing is opaque it hides its shadow: painting
+    // the shadow there is a pass over every pixel of a photo for nothing.
+    // The rest is painted in rectangles on whole pixels, which clip at no
+    // cost and meet without seams.
+    auto core = shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt;
+    if (!core) {
+        cairo_mask(cairo, mask);
+    } else {
+        CGRect landing = onWholePixels(cairo, CGRectOffset(area, offset.width, offset.height), Rounding::outward);
+        for (CGRect part : around(landing, onWholePixels(cairo, *core, Rounding::inward))) {
+            cairo_save(cairo);
+            cairo_rectangle(cairo, part.origin.x, part.origin.y, part.size.width, part.size.height);
+            cairo_clip(cairo);
+            cairo_mask(cairo, mask);
+            cairo_restore(cairo);
+        }
+    }
     cairo_pattern_destroy(mask);
     cairo_surface_destroy(alpha);
 }

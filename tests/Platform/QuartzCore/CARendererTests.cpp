@@ -301,6 +301,7 @@ TEST(CARendererMasks, BitmapMaskCoversOnlyItsInkAndShowsTheSameThere)
 // Under a photo's opaque pixels its shadow cannot show, and is not painted
 // there; around them it looks as it always did. The reference is the same
 // photo with a pinhole at its centre, which leaves no opaque core to skip.
+// Where the shadow shows, it is the same to a level of rounding.
 TEST(CARendererShadows, OpaquePictureCastsTheSameShadowWithoutPaintingUnderItself)
 {
     auto photo = [](bool pinhole) {
@@ -325,12 +326,16 @@ TEST(CARendererShadows, OpaquePictureCastsTheSameShadowWithoutPaintingUnderItsel
         return CARenderer::renderToImage(*root, { 100, 80 }, 2);
     };
     auto skipping = render(photo(false)), painting = render(photo(true));
+    // Compared as stored, to a level: Cairo rounds a clipped composite apart.
     int differing = 0;
     for (int y = 0; y < 160; ++y) {
+        const std::uint8_t* got = skipping->data() + y * skipping->bytesPerRow();
+        const std::uint8_t* want = painting->data() + y * painting->bytesPerRow();
         for (int x = 0; x < 200; ++x) {
             // The pinhole and the pixels its smoothed edge reaches.
             bool nearThePinhole = std::abs(x - 100) <= 2 && std::abs(y - 80) <= 2;
-            differing += !nearThePinhole && skipping->pixelAt(x, y) != painting->pixelAt(x, y);
+            for (int channel = 0; channel < 4; ++channel)
+                differing += !nearThePinhole && std::abs(got[4 * x + channel] - want[4 * x + channel]) > 1;
         }
     }
     EXPECT_EQ(differing, 0);
