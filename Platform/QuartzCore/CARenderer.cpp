@@ -168,11 +168,17 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGR
     cairo_push_group(cairo);
     renderLayer(*layer.mask(), context, pass);
     cairo_pattern_t* mask = cairo_pop_group(cairo);
-    cairo_push_group(cairo);
-    cairo_set_source(cairo, picture);
-    cairo_mask(cairo, mask);
-    cairo_pop_group_to_source(cairo);
-    cairo_paint_with_alpha(cairo, values.opacity);
+    if (values.opacity >= 1) {
+        // Nothing to fade: the picture goes through the mask straight onto the target.
+        cairo_set_source(cairo, picture);
+        cairo_mask(cairo, mask);
+    } else {
+        cairo_push_group(cairo);
+        cairo_set_source(cairo, picture);
+        cairo_mask(cairo, mask);
+        cairo_pop_group_to_source(cairo);
+        cairo_paint_with_alpha(cairo, values.opacity);
+    }
     cairo_pattern_destroy(mask);
     cairo_pattern_destroy(picture);
 }
