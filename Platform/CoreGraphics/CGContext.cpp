@@ -293,11 +293,15 @@ CGRect CGContext::clipBoundingBox() const
     return CGRectMake(x1, y1, x2 - x1, y2 - y1);
 }
 
-// A bitmap drawn within half a pixel of its own size is drawn at its own
-// size on whole pixels: copied, not resampled, so a photo passed from
-// picture to picture keeps its pixels and costs a copy, not a filter pass.
+// A photo-sized bitmap drawn within half a pixel of its own size is drawn
+// at its own size on whole pixels: copied, not resampled, so a photo passed
+// from picture to picture keeps its pixels and costs a copy, not a filter
+// pass. Small pictures (icons) keep their exact place.
 CGRect CGContext::alignedToPixels(const CGImage& image, CGRect rect) const
 {
+    constexpr double kSmallestAlignedPixels = 1024.0 * 1024.0;
+    if (double(image.width()) * image.height() < kSmallestAlignedPixels)
+        return rect;
     cairo_matrix_t toDevice;
     cairo_get_matrix(m_cairo, &toDevice);
     double scaleX = 1, scaleY = 1;

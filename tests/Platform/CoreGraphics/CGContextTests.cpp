@@ -160,28 +160,49 @@ TEST(CGContext, SingularTransformIsIgnored)
 
 } // namespace
 
-TEST(CGContext, ImageLandingPixelForPixelIsCopiedExactlyDespiteRoundingInTheGeometry)
+namespace {
+
+// A checkerboard smears into grey under any resampling.
+std::shared_ptr<CGImage> checkerboard(int width, int height)
 {
-    // A checkerboard smears into grey under any resampling.
     std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             std::uint8_t value = (x + y) % 2 ? 255 : 0;
             rgba.insert(rgba.end(), { value, value, value, 255 });
         }
     }
-    auto checkerboard = CGImage::createFromRGBA(40, 30, rgba.data(), 40 * 4);
-    auto context = CGContext::bitmap(60, 50, 4, false);
-    // Scaled by a ratio computed the way a photo's fill scale is, so not quite 1.
+    return CGImage::createFromRGBA(width, height, rgba.data(), static_cast<std::size_t>(width) * 4);
+}
+
+} // namespace
+
+// A photo drawn at about its own size lands on whole pixels, its own pixels
+// copied; an icon keeps its exact, fractional place.
+TEST(CGContext, PhotoAtItsOwnSizeLandsOnWholePixelsAndAnIconKeepsItsPlace)
+{
+    auto photo = checkerboard(1024, 1024);
+    auto context = CGContext::bitmap(1100, 1100, 2, false);
+    // A fill scale computed as the export computes it: not quite 1.
     CGFloat ratio = (40.0 / 3.0) / (40.0 / 3.0 * (1 + 1e-12));
     context->scaleCTM(ratio, ratio);
-    context->drawImage(*checkerboard, CGRectMake(1.25, 2.5, 10, 7.5));
+    // 10.3 and 20.8 pixels in: the photo lands at 10 and 21.
+    context->drawImage(*photo, CGRectMake(5.15, 10.4, 512, 512));
     auto drawn = context->makeImage();
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(drawn->pixelAt(x + 5, y + 10), checkerboard->pixelAt(x, y)) << x << ", " << y;
+    int differing = 0;
+    for (int y = 0; y < 1024; y += 7) {
+        for (int x = 0; x < 1024; x += 3)
+            differing += drawn->pixelAt(x + 10, y + 21) != photo->pixelAt(x, y);
     }
-    EXPECT_EQ(drawn->pixelAt(4, 10), transparent);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(drawn->pixelAt(9, 500), transparent);
+
+    auto icon = checkerboard(40, 30);
+    auto iconContext = CGContext::bitmap(60, 50, 2, false);
+    iconContext->drawImage(*icon, CGRectMake(5.15, 10.4, 20, 15));
+    auto smeared = iconContext->makeImage()->pixelAt(20, 30);
+    EXPECT_GT(smeared.r, 40);
+    EXPECT_LT(smeared.r, 215);
 }
 
 TEST(CGContext, TakenImageKeepsThePixelsAndLaterDrawingGoesNowhere)
