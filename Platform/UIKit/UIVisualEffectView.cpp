@@ -1,6 +1,7 @@
 #include "UIKit/UIVisualEffectView.h"
 
 #include "QuartzCore/CABackdropLayer.h"
+#include "UIKit/UIViewPropertyAnimator.h"
 
 UIVisualEffectView::UIVisualEffectView(std::shared_ptr<UIBlurEffect> effect)
     : UIView(CGRectZero, CABackdropLayer::layer())
@@ -19,6 +20,7 @@ UIVisualEffectView::UIVisualEffectView(NSCoder*)
 
 void UIVisualEffectView::setEffect(std::shared_ptr<UIBlurEffect> effect)
 {
+    UIViewPropertyAnimator::effectWillChange(*this);
     m_effect = std::move(effect);
     applyEffect();
 }
