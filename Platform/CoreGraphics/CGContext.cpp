@@ -302,19 +302,14 @@ CGRect CGContext::alignedToPixels(const CGImage& image, CGRect rect) const
     constexpr double kSmallestAlignedPixels = 1024.0 * 1024.0;
     if (double(image.width()) * image.height() < kSmallestAlignedPixels)
         return rect;
-    cairo_matrix_t toDevice;
-    cairo_get_matrix(m_cairo, &toDevice);
-    double scaleX = 1, scaleY = 1;
-    cairo_surface_get_device_scale(cairo_get_target(m_cairo), &scaleX, &scaleY);
-    double perPointX = toDevice.xx * scaleX, perPointY = toDevice.yy * scaleY;
-    if (toDevice.xy != 0 || toDevice.yx != 0 || !(perPointX > 0) || !(perPointY > 0))
+    CGAffineTransform toPixels = CGAffineTransformConcat(CTM(), CGAffineTransformMakeScale(scale(), scale()));
+    if (toPixels.b != 0 || toPixels.c != 0 || !(toPixels.a > 0) || !(toPixels.d > 0))
         return rect;
-    if (!(std::fabs(rect.size.width * perPointX - image.width()) < 0.5) || !(std::fabs(rect.size.height * perPointY - image.height()) < 0.5))
+    if (!(std::fabs(rect.size.width * toPixels.a - image.width()) < 0.5) || !(std::fabs(rect.size.height * toPixels.d - image.height()) < 0.5))
         return rect;
-    double left = std::round((rect.origin.x * toDevice.xx + toDevice.x0) * scaleX);
-    double top = std::round((rect.origin.y * toDevice.yy + toDevice.y0) * scaleY);
-    return CGRectMake((left / scaleX - toDevice.x0) / toDevice.xx, (top / scaleY - toDevice.y0) / toDevice.yy, image.width() / perPointX,
-        image.height() / perPointY);
+    CGPoint origin = CGPointApplyAffineTransform(rect.origin, toPixels);
+    CGRect placed = CGRectMake(std::round(origin.x), std::round(origin.y), image.width(), image.height());
+    return CGRectApplyAffineTransform(placed, CGAffineTransformInvert(toPixels));
 }
 
 cairo_pattern_t* CGContext::imagePattern(const CGImage& image, CGRect rect) const

@@ -27,20 +27,16 @@ enum class Rounding { outward, inward };
 
 // The rectangle moved out (or in) to the nearest pixel edges of the target,
 // under a transform that only scales and moves.
-CGRect onWholePixels(cairo_t* cairo, CGRect rect, Rounding rounding)
+CGRect onWholePixels(const CGContext& context, CGRect rect, Rounding rounding)
 {
-    double scaleX = 1, scaleY = 1;
-    cairo_surface_get_device_scale(cairo_get_group_target(cairo), &scaleX, &scaleY);
-    double x0 = CGRectGetMinX(rect), y0 = CGRectGetMinY(rect), x1 = CGRectGetMaxX(rect), y1 = CGRectGetMaxY(rect);
-    cairo_user_to_device(cairo, &x0, &y0);
-    cairo_user_to_device(cairo, &x1, &y1);
-    auto low = [rounding](double value, double scale) { return (rounding == Rounding::outward ? std::floor(value * scale) : std::ceil(value * scale)) / scale; };
-    auto high = [rounding](double value, double scale) { return (rounding == Rounding::outward ? std::ceil(value * scale) : std::floor(value * scale)) / scale; };
-    double left = low(std::min(x0, x1), scaleX), right = high(std::max(x0, x1), scaleX);
-    double top = low(std::min(y0, y1), scaleY), bottom = high(std::max(y0, y1), scaleY);
-    cairo_device_to_user(cairo, &left, &top);
-    cairo_device_to_user(cairo, &right, &bottom);
-    return CGRectStandardize(CGRectMake(left, top, right - left, bottom - top));
+    CGAffineTransform toPixels = CGAffineTransformConcat(context.CTM(), CGAffineTransformMakeScale(context.scale(), context.scale()));
+    CGRect pixels = CGRectApplyAffineTransform(rect, toPixels);
+    bool outward = rounding == Rounding::outward;
+    CGFloat left = outward ? std::floor(CGRectGetMinX(pixels)) : std::ceil(CGRectGetMinX(pixels));
+    CGFloat top = outward ? std::floor(CGRectGetMinY(pixels)) : std::ceil(CGRectGetMinY(pixels));
+    CGFloat right = outward ? std::ceil(CGRectGetMaxX(pixels)) : std::floor(CGRectGetMaxX(pixels));
+    CGFloat bottom = outward ? std::ceil(CGRectGetMaxY(pixels)) : std::floor(CGRectGetMaxY(pixels));
+    return CGRectApplyAffineTransform(CGRectMake(left, top, right - left, bottom - top), CGAffineTransformInvert(toPixels));
 }
 
 // The parts of rect outside hole: above, below, and either side.
@@ -131,8 +127,8 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     if (!core) {
         cairo_mask(cairo, mask);
     } else {
-        CGRect landing = onWholePixels(cairo, CGRectOffset(area, offset.width, offset.height), Rounding::outward);
-        for (CGRect part : around(landing, onWholePixels(cairo, *core, Rounding::inward))) {
+        CGRect landing = onWholePixels(context, CGRectOffset(area, offset.width, offset.height), Rounding::outward);
+        for (CGRect part : around(landing, onWholePixels(context, *core, Rounding::inward))) {
             cairo_save(cairo);
             cairo_rectangle(cairo, part.origin.x, part.origin.y, part.size.width, part.size.height);
             cairo_clip(cairo);
