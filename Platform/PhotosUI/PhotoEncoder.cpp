@@ -1,6 +1,7 @@
 #include "PhotosUI/PhotoEncoder.h"
 
 #include "Foundation/KernelThreads.h"
+#include "PhotosUI/StripJPEGEncoder.h"
 #include "PhotosUI/VipsCall.h"
 #include "PhotosUI/VipsStartup.h"
 
@@ -12,13 +13,12 @@
 
 namespace {
 
-// The picture as the encoder takes it: straight RGB when every pixel is
-// opaque, straight RGBA otherwise. Left uninitialised until filled: a
-// zeroed 12 MP buffer costs as much as the conversion.
-struct StraightPixels {
+// A translucent picture with straight alpha, as PNG takes it. Left
+// uninitialised until filled: a zeroed 12 MP buffer costs as much as the
+// conversion.
+struct StraightRGBA {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t length = 0;
-    int bands = 3;
 };
 
 // Rounds c × 255 / a to nearest; a colour brighter than its alpha allows
@@ -33,64 +33,97 @@ const std::uint8_t* rowOf(const CGImage& bitmap, std::size_t y)
     return bitmap.data() + y * bitmap.bytesPerRow();
 }
 
+// Each row's alphas are ANDed together without a branch, which the
+// compiler turns into vector code; the rows stop at the first translucent one.
 bool isOpaque(const CGImage& bitmap)
 {
     std::atomic<bool> opaque { true };
+    int width = bitmap.width();
     KernelThreads::parallelFor(static_cast<std::size_t>(bitmap.height()), [&](std::size_t begin, std::size_t end) {
         for (std::size_t y = begin; y < end && opaque.load(std::memory_order_relaxed); ++y) {
             const std::uint8_t* bgra = rowOf(bitmap, y);
-            for (int x = 0; x < bitmap.width(); ++x) {
-                if (bgra[4 * x + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-            }
+            std::uint8_t alphas = 255;
+            for (int x = 0; x < width; ++x)
+                alphas &= bgra[4 * x + 3];
+            if (alphas != 255)
+                opaque = false;
         }
     });
     return opaque;
 }
 
-void writeRow(const std::uint8_t* bgra, int width, int bands, std::uint8_t* out)
+void writeTranslucentRow(const std::uint8_t* bgra, int width, std::uint8_t* rgba)
 {
-    for (int x = 0; x < width; ++x, bgra += 4, out += bands) {
+    for (int x = 0; x < width; ++x, bgra += 4, rgba += 4) {
         std::uint32_t alpha = bgra[3];
-        if (bands == 4)
-            out[3] = static_cast<std::uint8_t>(alpha);
+        rgba[3] = static_cast<std::uint8_t>(alpha);
         if (alpha == 255) {
-            out[0] = bgra[2];
-            out[1] = bgra[1];
-            out[2] = bgra[0];
+            rgba[0] = bgra[2];
+            rgba[1] = bgra[1];
+            rgba[2] = bgra[0];
         } else if (alpha == 0) {
-            out[0] = out[1] = out[2] = 0;
+            rgba[0] = rgba[1] = rgba[2] = 0;
         } else {
-            out[0] = unpremultiplied(bgra[2], alpha);
-            out[1] = unpremultiplied(bgra[1], alpha);
-            out[2] = unpremultiplied(bgra[0], alpha);
+            rgba[0] = unpremultiplied(bgra[2], alpha);
+            rgba[1] = unpremultiplied(bgra[1], alpha);
+            rgba[2] = unpremultiplied(bgra[0], alpha);
         }
     }
 }
 
-StraightPixels straightPixels(const CGImage& bitmap)
+// An opaque pixel's colours are straight already: they are only reordered.
+void writeOpaqueRow(const std::uint8_t* bgra, int width, std::uint8_t* rgb)
 {
-    StraightPixels pixels;
-    pixels.bands = isOpaque(bitmap) ? 3 : 4;
-    std::size_t rowLength = std::size_t(bitmap.width()) * pixels.bands;
+    for (int x = 0; x < width; ++x, bgra += 4, rgb += 3) {
+        rgb[0] = bgra[2];
+        rgb[1] = bgra[1];
+        rgb[2] = bgra[0];
+    }
+}
+
+StraightRGBA straightRGBA(const CGImage& bitmap)
+{
+    StraightRGBA pixels;
+    std::size_t rowLength = std::size_t(bitmap.width()) * 4;
     pixels.length = rowLength * bitmap.height();
     pixels.bytes.reset(new std::uint8_t[pixels.length]);
-    std::uint8_t* out = pixels.bytes.get();
     KernelThreads::parallelFor(static_cast<std::size_t>(bitmap.height()), [&](std::size_t begin, std::size_t end) {
         for (std::size_t y = begin; y < end; ++y)
-            writeRow(rowOf(bitmap, y), bitmap.width(), pixels.bands, out + y * rowLength);
+            writeTranslucentRow(rowOf(bitmap, y), bitmap.width(), pixels.bytes.get() + y * rowLength);
     });
     return pixels;
 }
 
-vips::VImage wrapped(const StraightPixels& pixels, int width, int height)
+vips::VImage wrapped(const StraightRGBA& pixels, int width, int height)
 {
     return VipsCall::run([&](VipsImage** out) {
-        *out = vips_image_new_from_memory(pixels.bytes.get(), pixels.length, width, height, pixels.bands, VIPS_FORMAT_UCHAR);
+        *out = vips_image_new_from_memory(pixels.bytes.get(), pixels.length, width, height, 4, VIPS_FORMAT_UCHAR);
         return *out ? 0 : -1;
     });
+}
+
+int writeOpaqueRegion(VipsRegion* region, void*, void* bitmap, void*, gboolean*)
+{
+    const auto& source = *static_cast<const CGImage*>(bitmap);
+    const VipsRect& area = region->valid;
+    for (int y = area.top; y < VIPS_RECT_BOTTOM(&area); ++y)
+        writeOpaqueRow(rowOf(source, std::size_t(y)) + 4 * std::size_t(area.left), area.width, VIPS_REGION_ADDR(region, area.left, y));
+    return 0;
+}
+
+// An opaque bitmap as straight RGB, made region by region as libvips reads
+// it: no picture-sized buffer to allocate and fault in, and each strip of
+// the encoder converts its own rows on its own thread. Valid while the
+// bitmap lives.
+vips::VImage opaqueRGBView(const CGImage& bitmap)
+{
+    VipsImage* view = vips_image_new();
+    vips_image_init_fields(view, bitmap.width(), bitmap.height(), 3, VIPS_FORMAT_UCHAR, VIPS_CODING_NONE, VIPS_INTERPRETATION_sRGB, 1, 1);
+    vips::VImage owned(view, vips::STEAL);
+    if (vips_image_pipelinev(view, VIPS_DEMAND_STYLE_THINSTRIP, nullptr) != 0
+        || vips_image_generate(view, nullptr, writeOpaqueRegion, nullptr, const_cast<CGImage*>(&bitmap), nullptr) != 0)
+        throw vips::VError();
+    return owned;
 }
 
 vips::VImage upright(const vips::VImage& stored, UIImageOrientation orientation)
@@ -102,14 +135,24 @@ vips::VImage upright(const vips::VImage& stored, UIImageOrientation orientation)
     return VipsCall::run([&](VipsImage** out) { return vips_autorot(tagged.get_image(), out, nullptr); });
 }
 
-std::vector<std::uint8_t> saved(const vips::VImage& image, bool opaque)
+// A picture that is not upright is turned into memory first, so that the
+// strips are cut from the turned picture.
+std::vector<std::uint8_t> jpegBytes(const CGImage& bitmap, UIImageOrientation orientation)
 {
+    StripJPEGEncoder encoder(PhotoEncoder::jpegQuality);
+    vips::VImage picture = opaqueRGBView(bitmap);
+    if (orientation == UIImageOrientation::up)
+        return encoder.encode(picture);
+    return encoder.encode(upright(picture, orientation).copy_memory());
+}
+
+std::vector<std::uint8_t> pngBytes(const CGImage& bitmap, UIImageOrientation orientation)
+{
+    StraightRGBA pixels = straightRGBA(bitmap);
+    vips::VImage picture = upright(wrapped(pixels, bitmap.width(), bitmap.height()), orientation);
     void* buffer = nullptr;
     std::size_t length = 0;
-    int status = opaque
-        ? vips_jpegsave_buffer(image.get_image(), &buffer, &length, "Q", PhotoEncoder::jpegQuality, "strip", TRUE, nullptr)
-        : vips_pngsave_buffer(image.get_image(), &buffer, &length, "strip", TRUE, nullptr);
-    if (status != 0)
+    if (vips_pngsave_buffer(picture.get_image(), &buffer, &length, "strip", TRUE, nullptr) != 0)
         throw vips::VError();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     std::vector<std::uint8_t> copy(bytes, bytes + length);
@@ -159,10 +202,9 @@ std::optional<EncodedPhoto> PhotoEncoder::encode(const UIImage& image, std::stri
         return std::nullopt;
     }
     try {
-        StraightPixels pixels = straightPixels(*bitmap);
-        bool opaque = pixels.bands == 3;
-        vips::VImage stored = wrapped(pixels, bitmap->width(), bitmap->height());
-        return EncodedPhoto { saved(upright(stored, image.imageOrientation()), opaque), opaque ? ".jpg" : ".png" };
+        if (isOpaque(*bitmap))
+            return EncodedPhoto { jpegBytes(*bitmap, image.imageOrientation()), ".jpg" };
+        return EncodedPhoto { pngBytes(*bitmap, image.imageOrientation()), ".png" };
     } catch (const vips::VError& error) {
         *reason = "the picture could not be encoded: " + firstLine(error.what());
         vips_error_clear();
