@@ -331,7 +331,14 @@ void CGContext::drawImage(const CGImage& image, CGRect rect)
     if (!isDrawable(rect) || image.width() == 0 || image.height() == 0)
         return;
     rect = alignedToPixels(image, CGRectStandardize(rect));
-    cairo_pattern_t* pattern = imagePattern(image, rect);
+    drawInBands([&](CGContext& band) { band.paintImage(image, rect); }, rect);
+}
+
+void CGContext::paintImage(const CGImage& image, CGRect rect)
+{
+    cairo_pattern_t* whole = imagePattern(image, rect);
+    cairo_pattern_t* pattern = patternForDrawing(whole);
+    cairo_pattern_destroy(whole);
     cairo_save(m_cairo);
     clipToRect(rect);
     cairo_set_source(m_cairo, pattern);

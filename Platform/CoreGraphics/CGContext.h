@@ -7,7 +7,9 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A drawing destination with the platform's model: y down, user space in
@@ -81,6 +83,20 @@ public:
     // The colour painted through the image's alpha, as a template symbol is tinted.
     void fillImageMask(const CGImage& mask, CGRect rect, const CGColor& color);
 
+    // Runs the drawing once per horizontal band of the pixels that the clip
+    // and the area (in user space) leave, all bands at once on the kernel
+    // threads, each through a context over the same pixels with this one's
+    // transform, clip and state, so a big drawing takes every core. The
+    // drawing must only read what the bands share. Small areas, targets that
+    // are not bitmaps and clips that are not rectangles draw here, in one go.
+    void drawInBands(const std::function<void(CGContext&)>& drawing, std::optional<CGRect> area = std::nullopt);
+    // Off, drawInBands draws in one go, as a band's own context does.
+    void setDrawsInBands(bool enabled) { m_drawsInBands = enabled; }
+    // The pattern to set as a source or mask here, with a reference for the
+    // caller. A band takes its own view of a picture's pixels, as Cairo
+    // shares a picture's pixel descriptor between patterns without a lock.
+    cairo_pattern_t* patternForDrawing(cairo_pattern_t* pattern) const;
+
 private:
     struct GraphicsState {
         CGColor fillColor = CGColor::black();
@@ -93,7 +109,16 @@ private:
     // A pattern mapping the image's pixels onto the rectangle; the caller destroys it.
     CGRect alignedToPixels(const CGImage& image, CGRect rect) const;
     cairo_pattern_t* imagePattern(const CGImage& image, CGRect rect) const;
+    void paintImage(const CGImage& image, CGRect rect);
+    struct PixelRows {
+        int top;
+        int bottom;
+    };
+    std::vector<PixelRows> bands(std::optional<CGRect> area) const;
+    std::unique_ptr<CGContext> contextForBand(PixelRows rows, const cairo_rectangle_list_t& clip) const;
 
     cairo_t* m_cairo;
     std::vector<GraphicsState> m_states { GraphicsState {} };
+    bool m_drawsInBands = true;
+    bool m_isBand = false;
 };

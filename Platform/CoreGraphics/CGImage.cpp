@@ -1,5 +1,7 @@
 #include "CoreGraphics/CGImage.h"
 
+#include "Foundation/KernelThreads.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iostream>
@@ -8,6 +10,8 @@ namespace {
 
 // Cairo's own limit for image surfaces.
 constexpr int maximumSide = 32767;
+// Below this a copy is quicker on one core than handed out.
+constexpr double kParallelCopyPixels = 1 << 18;
 
 bool isValidSize(int width, int height)
 {
@@ -27,10 +31,18 @@ std::uint8_t unpremultiply(std::uint8_t channel, std::uint8_t alpha)
     return alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
 }
 
+// A photo's copy goes over every core: most of its time is the first touch
+// of fresh memory, which the cores take in parallel.
 void copyRows(std::uint8_t* destination, std::size_t destinationStride, const std::uint8_t* source, std::size_t sourceStride, int width, int height)
 {
-    for (int y = 0; y < height; ++y)
-        std::memcpy(destination + y * destinationStride, source + y * sourceStride, static_cast<std::size_t>(width) * 4);
+    auto copy = [=](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            std::memcpy(destination + y * destinationStride, source + y * sourceStride, static_cast<std::size_t>(width) * 4);
+    };
+    if (double(width) * height < kParallelCopyPixels)
+        copy(0, static_cast<std::size_t>(height));
+    else
+        KernelThreads::parallelFor(static_cast<std::size_t>(height), copy);
 }
 
 } // namespace

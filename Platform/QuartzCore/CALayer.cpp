@@ -555,7 +555,7 @@ void CALayer::renderInContext(CGContext& context)
 
 CAShadowCache& CALayer::shadowCache() const
 {
-    if (!m_shadowCache)
-        m_shadowCache = std::make_unique<CAShadowCache>();
+    // Made once, as bands of one picture may cast the shadow at the same time.
+    std::call_once(m_shadowCacheMade, [this] { m_shadowCache = std::make_unique<CAShadowCache>(); });
     return *m_shadowCache;
 }

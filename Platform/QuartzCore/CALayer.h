@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -226,5 +227,6 @@ private:
     DrawnContent m_drawn;
 
     std::vector<AnimationEntry> m_animations;
+    mutable std::once_flag m_shadowCacheMade;
     mutable std::unique_ptr<CAShadowCache> m_shadowCache;
 };

@@ -76,17 +76,20 @@ std::optional<CAOpaqueCore::PixelRect> CAOpaqueCore::opaqueRectAbout(cairo_surfa
     return rect;
 }
 
+// A photo's worth of pixels: the rows are read straight, not through Cairo.
 bool CAOpaqueCore::isOpaque(cairo_surface_t* surface, const PixelRect& rect)
 {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::ptrdiff_t stride = cairo_image_surface_get_stride(surface);
     std::atomic<bool> opaque { true };
     KernelThreads::parallelFor(static_cast<std::size_t>(rect.y1 - rect.y0), [&](std::size_t begin, std::size_t end) {
         for (std::size_t row = begin; row < end && opaque.load(std::memory_order_relaxed); ++row) {
-            for (int x = rect.x0; x < rect.x1; ++x) {
-                if (!opaqueAt(surface, x, rect.y0 + static_cast<int>(row))) {
-                    opaque = false;
-                    break;
-                }
-            }
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + (rect.y0 + std::ptrdiff_t(row)) * stride);
+            std::uint32_t alphas = 0xff000000u;
+            for (int x = rect.x0; x < rect.x1; ++x)
+                alphas &= pixels[x];
+            if (alphas >> 24 != 255)
+                opaque = false;
         }
     });
     return opaque;

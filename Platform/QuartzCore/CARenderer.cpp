@@ -151,36 +151,57 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGR
         }
         CAShadowPainter::paint(context, values, shape, pixelDensity(context, pass.scale), layer.shadowCache());
         context.restoreGState();
-        cairo_set_source(cairo, body);
-        cairo_paint(cairo);
+        paintPicture(context, body, 1, extent);
         cairo_pattern_destroy(body);
     } else {
         renderBody(layer, values, context, pass);
     }
     if (!composited)
         return;
+    cairo_pattern_t* picture = cairo_pop_group(cairo);
     if (!layer.mask()) {
-        cairo_pop_group_to_source(cairo);
-        cairo_paint_with_alpha(cairo, values.opacity);
+        paintPicture(context, picture, values.opacity, extent);
+        cairo_pattern_destroy(picture);
         return;
     }
-    cairo_pattern_t* picture = cairo_pop_group(cairo);
     cairo_push_group(cairo);
     renderLayer(*layer.mask(), context, pass);
     cairo_pattern_t* mask = cairo_pop_group(cairo);
-    if (values.opacity >= 1) {
-        // Nothing to fade: the picture goes through the mask straight onto the target.
-        cairo_set_source(cairo, picture);
-        cairo_mask(cairo, mask);
-    } else {
+    // At full opacity the picture goes through the mask straight onto the target.
+    bool fades = values.opacity < 1;
+    if (fades)
         cairo_push_group(cairo);
-        cairo_set_source(cairo, picture);
-        cairo_mask(cairo, mask);
-        cairo_pop_group_to_source(cairo);
-        cairo_paint_with_alpha(cairo, values.opacity);
+    context.drawInBands([&](CGContext& band) { maskThrough(band, picture, mask); }, extent);
+    if (fades) {
+        cairo_pattern_t* masked = cairo_pop_group(cairo);
+        paintPicture(context, masked, values.opacity, extent);
+        cairo_pattern_destroy(masked);
     }
     cairo_pattern_destroy(mask);
     cairo_pattern_destroy(picture);
+}
+
+// Photo-sized pictures take every core.
+void CARenderer::paintPicture(CGContext& context, cairo_pattern_t* picture, double alpha, CGRect extent)
+{
+    context.drawInBands(
+        [&](CGContext& band) {
+            cairo_pattern_t* source = band.patternForDrawing(picture);
+            cairo_set_source(band.cairo(), source);
+            cairo_paint_with_alpha(band.cairo(), alpha);
+            cairo_pattern_destroy(source);
+        },
+        extent);
+}
+
+void CARenderer::maskThrough(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask)
+{
+    cairo_pattern_t* source = context.patternForDrawing(picture);
+    cairo_pattern_t* through = context.patternForDrawing(mask);
+    cairo_set_source(context.cairo(), source);
+    cairo_mask(context.cairo(), through);
+    cairo_pattern_destroy(through);
+    cairo_pattern_destroy(source);
 }
 
 void CARenderer::renderBody(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass)

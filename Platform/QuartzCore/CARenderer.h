@@ -49,6 +49,8 @@ private:
     static void renderLayer(CALayer& layer, CGContext& context, const Pass& pass);
     static bool touchesDamage(CGContext& context, CGRect extent, const Pass& pass);
     static void renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass);
+    static void maskThrough(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask);
+    static void paintPicture(CGContext& context, cairo_pattern_t* picture, double alpha, CGRect extent);
     static void renderBody(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass);
     static void drawBackground(const CALayerValues& values, CGContext& context);
     static void drawContents(const CALayer& layer, const CALayerValues& values, CGContext& context);

@@ -14,9 +14,10 @@ struct ImageContext {
     CGFloat scale = 1;
 };
 
+// One stack per thread, as drawing may happen on several at once.
 std::vector<ImageContext>& contextStack()
 {
-    static std::vector<ImageContext> stack;
+    thread_local std::vector<ImageContext> stack;
     return stack;
 }
 

@@ -2,9 +2,10 @@
 
 namespace {
 
+// Each thread has its own, as views may draw on several threads at once.
 std::shared_ptr<UITraitCollection>& currentTraits()
 {
-    static std::shared_ptr<UITraitCollection> traits = make<UITraitCollection>();
+    thread_local std::shared_ptr<UITraitCollection> traits = make<UITraitCollection>();
     return traits;
 }
 

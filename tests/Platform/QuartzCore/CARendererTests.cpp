@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using Pixel = CGImage::Pixel;
@@ -450,6 +452,55 @@ TEST(CARendererDrawing, ImpossibleTargetsGiveNoImage)
     auto layer = layerWithFrame(CGRectMake(0, 0, 20, 20), redColor);
     EXPECT_FALSE(CARenderer::renderToImage(*layer, { 20, 20 }, 0));
     EXPECT_FALSE(CARenderer::renderToImage(*layer, { -20, 20 }, 1));
+}
+
+// A big picture's pixel work is split in bands over the cores; what it
+// shows does not change: a photo with a shadow, a masked layer over it, and
+// one faded.
+TEST(CARendererBands, DrawTheSameTreeAsOnePass)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int index = 0; index < 300 * 200; ++index)
+        rgba.insert(rgba.end(), { std::uint8_t(index * 7), std::uint8_t(index / 3), std::uint8_t(index % 300), 255 });
+    auto picture = CGImage::createFromRGBA(300, 200, rgba.data(), 300 * 4);
+    auto inkContext = CGContext::bitmap(150, 100, 1, false);
+    inkContext->setFillColor({ 0, 0, 0, 0.8 });
+    inkContext->fillEllipseInRect(CGRectMake(5.5, 4.25, 138, 90));
+    auto ink = inkContext->makeImage();
+
+    auto root = layerWithFrame(CGRectMake(0, 0, 450, 350));
+    auto photo = layerWithFrame(CGRectMake(20, 30, 400, 280));
+    photo->setContents(picture);
+    photo->setShadowColor(CGColor::black());
+    photo->setShadowOpacity(0.5);
+    photo->setShadowRadius(6);
+    root->addSublayer(photo);
+    auto masked = layerWithFrame(photo->bounds(), blueColor);
+    auto mask = CALayer::layer();
+    mask->setContents(ink);
+    mask->setFrame(masked->bounds());
+    masked->setMask(mask);
+    photo->addSublayer(masked);
+    auto faded = layerWithFrame(CGRectMake(50.5, 60.25, 300, 200), redColor);
+    faded->setOpacity(0.4);
+    photo->addSublayer(faded);
+
+    auto render = [&](bool inBands) {
+        auto context = CGContext::bitmap(900, 700, 2, false);
+        context->setDrawsInBands(inBands);
+        CARenderer::renderAfresh(*root, *context);
+        return context->makeImage();
+    };
+    auto inBands = render(true), inOneGo = render(false);
+    ASSERT_TRUE(inBands && inOneGo);
+    // To the rounding of resampling: where a band's samples stay inside a
+    // picture, Cairo takes a faster path with coarser weights.
+    int differing = 0;
+    for (int y = 0; y < 700; ++y) {
+        for (int byte = 0; byte < 900 * 4; ++byte)
+            differing += std::abs(inBands->data()[y * inBands->bytesPerRow() + byte] - inOneGo->data()[y * inOneGo->bytesPerRow() + byte]) > 3;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
