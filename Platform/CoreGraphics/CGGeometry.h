@@ -107,6 +107,12 @@ inline CGRect CGRectUnion(CGRect a, CGRect b)
     return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
+inline bool CGRectContainsRect(CGRect outer, CGRect inner)
+{
+    return CGRectGetMinX(inner) >= CGRectGetMinX(outer) && CGRectGetMaxX(inner) <= CGRectGetMaxX(outer)
+        && CGRectGetMinY(inner) >= CGRectGetMinY(outer) && CGRectGetMaxY(inner) <= CGRectGetMaxY(outer);
+}
+
 // Insets of a rectangle's edges, as views and safe areas use them.
 struct UIEdgeInsets {
     CGFloat top = 0;

@@ -3,6 +3,7 @@
 #include "Foundation/KernelThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iostream>
 
@@ -193,6 +194,29 @@ CGRect CGImage::inkBounds() const
 {
     std::call_once(m_inkBoundsFound, [this] { m_inkBounds = findInkBounds(); });
     return m_inkBounds;
+}
+
+bool CGImage::isOpaque() const
+{
+    std::call_once(m_opacityFound, [this] { m_isOpaque = findOpaque(); });
+    return m_isOpaque;
+}
+
+bool CGImage::findOpaque() const
+{
+    std::atomic<bool> opaque { true };
+    int columns = width();
+    KernelThreads::parallelFor(static_cast<std::size_t>(height()), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end && opaque.load(std::memory_order_relaxed); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data() + y * bytesPerRow());
+            std::uint32_t alphas = 0xff000000u;
+            for (int x = 0; x < columns; ++x)
+                alphas &= row[x];
+            if (alphas >> 24 != 255)
+                opaque = false;
+        }
+    });
+    return opaque;
 }
 
 CGRect CGImage::findInkBounds() const

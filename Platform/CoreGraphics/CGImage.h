@@ -55,14 +55,19 @@ public:
     // The smallest rectangle of pixels (top-left origin) outside which every
     // pixel is fully transparent; CGRectZero when all are. Found once.
     CGRect inkBounds() const;
+    // Whether every pixel is fully opaque. Found once.
+    bool isOpaque() const;
 
     // For drawing only: the surface must not be changed.
     cairo_surface_t* cairoSurface() const { return m_surface; }
 
 private:
     CGRect findInkBounds() const;
+    bool findOpaque() const;
 
     cairo_surface_t* m_surface;
     mutable std::once_flag m_inkBoundsFound;
     mutable CGRect m_inkBounds = CGRectZero;
+    mutable std::once_flag m_opacityFound;
+    mutable bool m_isOpaque = false;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "CoreGraphics/CGGeometry.h"
+
+#include <optional>
+
 class CALayer;
 class CGContext;
 
@@ -10,4 +14,8 @@ public:
     virtual ~CALayerDelegate() = default;
     // The context's user space is the layer's bounds coordinate space.
     virtual void drawLayerInContext(CALayer& layer, CGContext& context) = 0;
+    // Where the drawing is known to be one opaque rectangle and nothing
+    // else (an opaque photo), that rectangle in bounds space. A shadow can
+    // then be cast from it without drawing the layer apart first.
+    virtual std::optional<CGRect> opaqueDrawingRect(const CALayer&) const { return std::nullopt; }
 };

@@ -159,6 +159,22 @@ CGRect CALayerExtent::coverage(const CALayer& mask, const CALayerValues& values,
     return mask.masksToBounds() ? CGRectIntersection(covered, values.bounds) : covered;
 }
 
+std::optional<CGRect> CALayerExtent::opaqueOutline(const CALayer& layer, const CALayerValues& values, double time)
+{
+    auto delegate = layer.delegate();
+    bool onlyDrawing = delegate && !layer.contents() && !(values.backgroundColor && values.backgroundColor->a > 0)
+        && !(values.borderWidth > 0) && !layer.ownContentExtent() && !(layer.masksToBounds() && values.cornerRadius > 0)
+        && values.bounds == layer.bounds();
+    auto drawn = onlyDrawing ? delegate->opaqueDrawingRect(layer) : std::nullopt;
+    if (!drawn)
+        return std::nullopt;
+    CGRect outline = CGRectIntersection(*drawn, values.bounds);
+    auto inside = sublayers(layer, time);
+    if (CGRectIsEmpty(outline) || (inside && !CGRectContainsRect(outline, *inside)))
+        return std::nullopt;
+    return outline;
+}
+
 // The kept drawing has the model size rounded up to whole pixels, and
 // stretches with the bounds while they animate.
 std::optional<CGRect> CALayerExtent::keptDrawingRect(const CALayer& layer, const CALayerValues& values, CGFloat scale)

@@ -35,6 +35,11 @@ public:
     static std::optional<CGRect> keptDrawingRect(const CALayer& layer, const CALayerValues& values, CGFloat scale);
     // The visual extent with the kept drawing.
     static CGRect reach(const CALayer& layer, const CALayerValues& values, CGRect visual, CGFloat scale);
+    // The one opaque rectangle that is all of the layer's body, when its
+    // delegate knows its drawing to be that and nothing else shows outside
+    // it: no contents, background, border or own content, and sublayers
+    // within it.
+    static std::optional<CGRect> opaqueOutline(const CALayer& layer, const CALayerValues& values, double time);
 
 private:
     // Where a mask layer lets its owner show, in the mask's own space.

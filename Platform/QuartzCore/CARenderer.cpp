@@ -137,20 +137,21 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGR
     bool composited = layer.mask() || values.opacity < 1;
     if (composited)
         cairo_push_group(cairo);
-    if (CALayerExtent::castsShadow(values)) {
+    auto outline = CALayerExtent::castsShadow(values) && !layer.shadowPath() ? CALayerExtent::opaqueOutline(layer, values, pass.time) : std::nullopt;
+    if (outline) {
+        // An opaque photo's shadow is its rectangle's: the photo needs no
+        // picture of its own to measure it, and goes straight onto the target.
+        CGPath rectangle = CGPath::withRect(*outline);
+        castShadow(layer, values, { &rectangle, nullptr, *outline, *outline }, context, pass);
+        renderBody(layer, values, context, pass);
+    } else if (CALayerExtent::castsShadow(values)) {
         cairo_push_group(cairo);
         renderBody(layer, values, context, pass);
         cairo_pattern_t* body = cairo_pop_group(cairo);
         const auto& shadowPath = layer.shadowPath();
-        CAShadowPainter::Shape shape { shadowPath ? &*shadowPath : nullptr, body,
-            shadowPath ? shadowPath->pathBoundingBox() : CALayerExtent::body(layer, values, pass.time) };
-        context.saveGState();
-        if (layer.masksToBounds()) {
-            context.addPath(roundedPath(values.bounds, values.cornerRadius));
-            context.clip();
-        }
-        CAShadowPainter::paint(context, values, shape, pixelDensity(context, pass.scale), layer.shadowCache());
-        context.restoreGState();
+        castShadow(layer, values,
+            { shadowPath ? &*shadowPath : nullptr, body, shadowPath ? shadowPath->pathBoundingBox() : CALayerExtent::body(layer, values, pass.time) },
+            context, pass);
         paintPicture(context, body, 1, extent);
         cairo_pattern_destroy(body);
     } else {
@@ -179,6 +180,17 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGR
     }
     cairo_pattern_destroy(mask);
     cairo_pattern_destroy(picture);
+}
+
+void CARenderer::castShadow(CALayer& layer, const CALayerValues& values, const CAShadowPainter::Shape& shape, CGContext& context, const Pass& pass)
+{
+    context.saveGState();
+    if (layer.masksToBounds()) {
+        context.addPath(roundedPath(values.bounds, values.cornerRadius));
+        context.clip();
+    }
+    CAShadowPainter::paint(context, values, shape, pixelDensity(context, pass.scale), layer.shadowCache());
+    context.restoreGState();
 }
 
 // Photo-sized pictures take every core.

@@ -2,6 +2,7 @@
 
 #include "CoreGraphics/CGContext.h"
 #include "QuartzCore/CALayer.h"
+#include "QuartzCore/CAShadowPainter.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     static bool touchesDamage(CGContext& context, CGRect extent, const Pass& pass);
     static void renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass);
     static void maskThrough(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask);
+    static void castShadow(CALayer& layer, const CALayerValues& values, const CAShadowPainter::Shape& shape, CGContext& context, const Pass& pass);
     static void paintPicture(CGContext& context, cairo_pattern_t* picture, double alpha, CGRect extent);
     static void renderBody(CALayer& layer, const CALayerValues& values, CGContext& context, const Pass& pass);
     static void drawBackground(const CALayerValues& values, CGContext& context);

@@ -194,7 +194,7 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     // The rest is painted in rectangles on whole pixels, which clip at no
     // cost and meet without seams.
     CGRect landing = onWholePixels(context, CGRectOffset(*reach, offset.width, offset.height), Rounding::outward);
-    auto core = shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt;
+    auto core = shape.opaqueCore ? shape.opaqueCore : shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt;
     for (CGRect part : core ? around(landing, onWholePixels(context, *core, Rounding::inward)) : std::vector { landing })
         paintPart(context, mask, part, tint);
     cairo_pattern_destroy(mask);

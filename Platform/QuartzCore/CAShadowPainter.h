@@ -19,6 +19,8 @@ public:
         // ...or a pattern of the layer's drawing covering extent.
         cairo_pattern_t* drawing = nullptr;
         CGRect extent;
+        // Where the layer's drawing is known to be opaque, when it is.
+        std::optional<CGRect> opaqueCore = std::nullopt;
     };
 
     static void paint(CGContext& context, const CALayerValues& values, const Shape& shape, CGFloat pixelsPerPoint, CAShadowCache& cache);

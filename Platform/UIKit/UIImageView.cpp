@@ -115,6 +115,14 @@ CGRect UIImageView::imageRect() const
     return area;
 }
 
+// An opaque photo covers exactly where it lands.
+std::optional<CGRect> UIImageView::opaqueDrawingRect(const CALayer&) const
+{
+    if (!m_image || drawsAsTemplate(*m_image) || !m_image->CGImage() || !m_image->CGImage()->isOpaque())
+        return std::nullopt;
+    return imageRect();
+}
+
 // A template image is painted in the tint colour through its alpha.
 void UIImageView::drawRect(CGContext& context, CGRect)
 {
