@@ -1,8 +1,40 @@
 #include "UIKit/UIBarButtonItem.h"
 
 #include "Foundation/ObjCRuntime.h"
+#include "UIKit/Graphics/UIColor.h"
+#include "UIKit/Graphics/UIImage.h"
+#include "UIKit/Graphics/UIImageSymbolConfiguration.h"
+
+#include <iostream>
 
 namespace {
+
+constexpr CGFloat kSystemSymbolPointSize = 20;
+constexpr CGFloat kCloseSymbolPointSize = 26; // the close button's circle is larger than a plain symbol
+
+struct SystemItemLook {
+    const char* title;
+    const char* symbol;
+};
+
+// The titles and symbols of the standard items the icon font can show.
+std::optional<SystemItemLook> lookOfSystemItem(UIBarButtonSystemItem item)
+{
+    switch (item) {
+    case UIBarButtonSystemItem::Done: return SystemItemLook { "Done", nullptr };
+    case UIBarButtonSystemItem::Cancel: return SystemItemLook { "Cancel", nullptr };
+    case UIBarButtonSystemItem::Edit: return SystemItemLook { "Edit", nullptr };
+    case UIBarButtonSystemItem::Save: return SystemItemLook { "Save", nullptr };
+    case UIBarButtonSystemItem::Add: return SystemItemLook { nullptr, "plus" };
+    case UIBarButtonSystemItem::Action: return SystemItemLook { nullptr, "square.and.arrow.up" };
+    case UIBarButtonSystemItem::Stop: return SystemItemLook { nullptr, "xmark" };
+    case UIBarButtonSystemItem::Close: return SystemItemLook { nullptr, "xmark.circle.fill" };
+    case UIBarButtonSystemItem::FlexibleSpace:
+    case UIBarButtonSystemItem::FixedSpace: return SystemItemLook { nullptr, nullptr };
+    default: return std::nullopt;
+    }
+}
+
 
 // The bar's button for an item sends this to the item.
 const RuntimeRegistration registration([] {
@@ -25,6 +57,27 @@ UIBarButtonItem::UIBarButtonItem(std::string title, UIBarButtonItemStyle style, 
     , m_target(target)
     , m_action(std::move(action))
 {
+}
+
+UIBarButtonItem::UIBarButtonItem(UIBarButtonSystemItem systemItem, const id& target, SEL action)
+    : m_target(target)
+    , m_action(std::move(action))
+    , m_systemItem(systemItem)
+{
+    auto look = lookOfSystemItem(systemItem);
+    if (!look) {
+        std::cerr << "UIBarButtonItem: system item " << static_cast<int>(systemItem) << " has no look here; it shows blank\n";
+        return;
+    }
+    if (look->title)
+        m_title = look->title;
+    if (!look->symbol)
+        return;
+    bool close = systemItem == UIBarButtonSystemItem::Close;
+    auto configuration = UIImageSymbolConfiguration::configurationWithPointSize(close ? kCloseSymbolPointSize : kSystemSymbolPointSize);
+    m_image = UIImage::systemImageNamed(look->symbol, configuration);
+    if (close)
+        m_tintColor = UIColor::systemGrayColor();
 }
 
 void UIBarButtonItem::setImage(std::shared_ptr<UIImage> image)

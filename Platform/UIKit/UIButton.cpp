@@ -128,14 +128,29 @@ CGSize UIButton::intrinsicContentSize() const
     return { image.width + title.width, std::max(image.height, title.height) };
 }
 
-// The image, then the title, side by side and centred in the bounds.
+// The image, then the title, side by side, placed across the bounds by the
+// content alignment (left to right, so leading is left) and centred down.
 void UIButton::layoutSubviews()
 {
     UIControl::layoutSubviews();
     CGRect b = bounds();
     CGSize image = m_imageView && m_imageView->image() ? m_imageView->image()->size() : CGSizeZero;
     CGSize title = m_titleLabel && !m_titleLabel->text().empty() ? m_titleLabel->intrinsicContentSize() : CGSizeZero;
-    CGFloat x = (b.size.width - image.width - title.width) / 2;
+    CGFloat spare = b.size.width - image.width - title.width;
+    CGFloat x = spare / 2;
+    switch (contentHorizontalAlignment()) {
+    case UIControlContentHorizontalAlignment::Left:
+    case UIControlContentHorizontalAlignment::Leading:
+        x = 0;
+        break;
+    case UIControlContentHorizontalAlignment::Right:
+    case UIControlContentHorizontalAlignment::Trailing:
+        x = spare;
+        break;
+    case UIControlContentHorizontalAlignment::Center:
+    case UIControlContentHorizontalAlignment::Fill:
+        break;
+    }
     if (m_imageView)
         m_imageView->setFrame(CGRectMake(x, (b.size.height - image.height) / 2, image.width, image.height));
     if (m_titleLabel)

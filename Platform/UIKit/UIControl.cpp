@@ -72,6 +72,14 @@ void UIControl::sendAction(const TargetAction& entry)
     }
 }
 
+void UIControl::setContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment)
+{
+    if (alignment == m_contentHorizontalAlignment)
+        return;
+    m_contentHorizontalAlignment = alignment;
+    setNeedsLayout();
+}
+
 void UIControl::setEnabled(bool enabled)
 {
     m_enabled = enabled;

@@ -23,6 +23,9 @@ inline constexpr UIControlState UIControlStateHighlighted = 1 << 0;
 inline constexpr UIControlState UIControlStateDisabled = 1 << 1;
 inline constexpr UIControlState UIControlStateSelected = 1 << 2;
 
+// Where a control places its content across its bounds; the raw values are the platform's.
+enum class UIControlContentHorizontalAlignment { Center = 0, Left = 1, Right = 2, Fill = 3, Leading = 4, Trailing = 5 };
+
 // A view that tracks a touch and turns it into control events, each sent as
 // target-actions by selector name in the order they were registered.
 class UIControl : public UIView {
@@ -42,6 +45,8 @@ public:
     bool isHighlighted() const { return m_highlighted; }
     virtual void setHighlighted(bool highlighted);
     UIControlState state() const;
+    UIControlContentHorizontalAlignment contentHorizontalAlignment() const { return m_contentHorizontalAlignment; }
+    void setContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment);
 
     bool isTracking() const { return m_tracking; }
     bool isTouchInside() const { return m_touchInside; }
@@ -71,4 +76,5 @@ private:
     bool m_highlighted = false;
     bool m_tracking = false;
     bool m_touchInside = false;
+    UIControlContentHorizontalAlignment m_contentHorizontalAlignment = UIControlContentHorizontalAlignment::Center;
 };

@@ -113,12 +113,12 @@ void UIScrollView::setDelaysContentTouches(bool delays)
 
 bool UIScrollView::canScrollHorizontally() const
 {
-    return m_contentSize.width > bounds().size.width || m_alwaysBounceHorizontal;
+    return m_contentInset.left + m_contentSize.width + m_contentInset.right > bounds().size.width || m_alwaysBounceHorizontal;
 }
 
 bool UIScrollView::canScrollVertically() const
 {
-    return m_contentSize.height > bounds().size.height || m_alwaysBounceVertical;
+    return m_contentInset.top + m_contentSize.height + m_contentInset.bottom > bounds().size.height || m_alwaysBounceVertical;
 }
 
 // A drag scrolls when there is somewhere to scroll and the view under the
@@ -134,17 +134,24 @@ bool UIScrollView::shouldBeginScrolling(UIGestureRecognizer& recognizer)
     return m_canCancelContentTouches && touchesShouldCancelInContentView(touched);
 }
 
+CGPoint UIScrollView::minimumContentOffset() const
+{
+    return { -m_contentInset.left, -m_contentInset.top };
+}
+
 CGPoint UIScrollView::maximumContentOffset() const
 {
-    return { std::max(0.0, m_contentSize.width - bounds().size.width), std::max(0.0, m_contentSize.height - bounds().size.height) };
+    CGPoint minimum = minimumContentOffset();
+    return { std::max(minimum.x, m_contentSize.width + m_contentInset.right - bounds().size.width),
+        std::max(minimum.y, m_contentSize.height + m_contentInset.bottom - bounds().size.height) };
 }
 
 // Inside the content the offset follows the finger; past an edge a
 // bouncing scroller follows it only part of the way, and a stiff one stops.
-CGFloat UIScrollView::followFinger(CGFloat wanted, CGFloat maximum) const
+CGFloat UIScrollView::followFinger(CGFloat wanted, CGFloat minimum, CGFloat maximum) const
 {
-    if (wanted < 0)
-        return m_bounces ? wanted * GestureConfiguration::scrollViewRubberBandFactor : 0;
+    if (wanted < minimum)
+        return m_bounces ? minimum + (wanted - minimum) * GestureConfiguration::scrollViewRubberBandFactor : minimum;
     if (wanted > maximum)
         return m_bounces ? maximum + (wanted - maximum) * GestureConfiguration::scrollViewRubberBandFactor : maximum;
     return wanted;
@@ -159,12 +166,13 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& recognizer)
         [[fallthrough]];
     case UIGestureRecognizerState::Changed: {
         CGPoint translation = recognizer.translationInView(this);
+        CGPoint minimum = minimumContentOffset();
         CGPoint maximum = maximumContentOffset();
         CGPoint offset = m_dragStartOffset;
         if (canScrollHorizontally())
-            offset.x = followFinger(m_dragStartOffset.x - translation.x, maximum.x);
+            offset.x = followFinger(m_dragStartOffset.x - translation.x, minimum.x, maximum.x);
         if (canScrollVertically())
-            offset.y = followFinger(m_dragStartOffset.y - translation.y, maximum.y);
+            offset.y = followFinger(m_dragStartOffset.y - translation.y, minimum.y, maximum.y);
         setContentOffset(offset);
         break;
     }
@@ -177,9 +185,10 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& recognizer)
 
 void UIScrollView::springBack()
 {
+    CGPoint minimum = minimumContentOffset();
     CGPoint maximum = maximumContentOffset();
     CGPoint offset = contentOffset();
-    CGPoint settled { std::clamp(offset.x, 0.0, maximum.x), std::clamp(offset.y, 0.0, maximum.y) };
+    CGPoint settled { std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y) };
     if (settled == offset)
         return;
     UIView::animateWithDuration(GestureConfiguration::scrollViewBounceBackSeconds, 0, UIViewAnimationOptionCurveEaseOut,

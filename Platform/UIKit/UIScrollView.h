@@ -5,6 +5,10 @@
 class UILayoutGuide;
 class UIPanGestureRecognizer;
 
+// Whether the safe area is added to the content inset; kept for callers,
+// the inset used for scrolling is the content inset alone.
+enum class UIScrollViewContentInsetAdjustmentBehavior { Automatic = 0, ScrollableAxes = 1, Never = 2, Always = 3 };
+
 // A view whose content may be larger than itself; the content offset is the
 // origin of its bounds. Auto Layout sizes the content through the content
 // layout guide and reaches the scroller's own frame through the frame guide.
@@ -17,6 +21,12 @@ public:
     void setContentSize(CGSize size);
     CGPoint contentOffset() const { return bounds().origin; }
     void setContentOffset(CGPoint offset);
+
+    // Extra room around the content that the offset may scroll into.
+    UIEdgeInsets contentInset() const { return m_contentInset; }
+    void setContentInset(UIEdgeInsets inset) { m_contentInset = inset; }
+    UIScrollViewContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior() const { return m_insetAdjustment; }
+    void setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior behavior) { m_insetAdjustment = behavior; }
 
     CGFloat zoomScale() const { return m_zoomScale; }
     void setZoomScale(CGFloat scale);
@@ -64,11 +74,14 @@ private:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     bool shouldBeginScrolling(UIGestureRecognizer& recognizer);
+    CGPoint minimumContentOffset() const;
     CGPoint maximumContentOffset() const;
-    CGFloat followFinger(CGFloat wanted, CGFloat maximum) const;
+    CGFloat followFinger(CGFloat wanted, CGFloat minimum, CGFloat maximum) const;
     void springBack();
 
     CGSize m_contentSize;
+    UIEdgeInsets m_contentInset;
+    UIScrollViewContentInsetAdjustmentBehavior m_insetAdjustment = UIScrollViewContentInsetAdjustmentBehavior::Automatic;
     CGFloat m_zoomScale = 1;
     CGFloat m_minimumZoomScale = 1;
     CGFloat m_maximumZoomScale = 1;

@@ -167,6 +167,9 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     }
     if (auto presenting = m_presenting.lock())
         presenting->dismissPresented(animated, std::move(completion));
+    else if (auto parent = parentViewController())
+        // A child (a page of a presented navigation stack) asks its container.
+        parent->dismissViewControllerAnimated(animated, std::move(completion));
     else if (completion)
         completion();
 }

@@ -1,5 +1,7 @@
 #include "Foundation/ObjCRuntime.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UIControl.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UITouch.h"
 #include "UIKit/UIWindow.h"
 
@@ -113,6 +115,24 @@ TEST_F(ControlFixture, DisabledControlSendsNothing)
     window->touchBegan({ 150, 150 }, 0);
     window->touchEnded({ 150, 150 }, 0);
     EXPECT_TRUE(recorder->received.empty());
+}
+
+// A button's title sits where the content alignment puts it across the bounds.
+TEST(UIControlContentAlignment, PlacesAButtonsTitle)
+{
+    auto button = make<UIButton>(CGRectMake(0, 0, 200, 40));
+    button->setTitleForState("Title", UIControlStateNormal);
+    auto titleAt = [&](UIControlContentHorizontalAlignment alignment) {
+        button->setContentHorizontalAlignment(alignment);
+        button->layoutIfNeeded();
+        return button->titleLabel()->frame();
+    };
+    CGRect left = titleAt(UIControlContentHorizontalAlignment::Left);
+    EXPECT_EQ(left.origin.x, 0);
+    EXPECT_GT(left.size.width, 10);
+    EXPECT_EQ(CGRectGetMaxX(titleAt(UIControlContentHorizontalAlignment::Right)), 200);
+    EXPECT_EQ(CGRectGetMidX(titleAt(UIControlContentHorizontalAlignment::Center)), 100);
+    EXPECT_EQ(titleAt(UIControlContentHorizontalAlignment::Leading).origin.x, 0);
 }
 
 } // namespace
