@@ -1,6 +1,9 @@
 #include "UIKit/UINavigationBar.h"
 
+#include "Foundation/ObjCRuntime.h"
 #include "UIKit/Graphics/UIFont.h"
+#include "UIKit/Graphics/UIImage.h"
+#include "UIKit/Graphics/UIImageSymbolConfiguration.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIDevice.h"
@@ -13,12 +16,19 @@
 
 namespace {
 
+const RuntimeRegistration registration([] {
+    ObjCRuntime::registerMethod<UINavigationBar>("goBack", [](UINavigationBar& bar, const id&) { bar.goBack(); });
+});
+
 constexpr CGFloat kPhoneBarHeight = 44; // points
 constexpr CGFloat kPadBarHeight = 50; // points
 constexpr CGFloat kPhoneEdgeMargin = 16; // points from the bar's edge to the outermost item's image
 constexpr CGFloat kPadEdgeMargin = 20;
 constexpr CGFloat kItemWidth = 44; // points: the touch area of one bar button
 constexpr CGFloat kTitleFontSize = 17;
+constexpr CGFloat kBackChevronSize = 22; // points
+constexpr CGFloat kBackButtonPadding = 8; // points after the back title
+constexpr CGFloat kBackButtonLead = 8; // points from the bar's leading edge to the chevron
 
 CGFloat edgeMargin()
 {
@@ -95,6 +105,9 @@ void UINavigationBar::clearButtons()
         button->removeFromSuperview();
     m_leftButtons.clear();
     m_rightButtons.clear();
+    if (m_backButton)
+        m_backButton->removeFromSuperview();
+    m_backButton.reset();
 }
 
 void UINavigationBar::rebuildItems()
@@ -105,6 +118,8 @@ void UINavigationBar::rebuildItems()
         addSubview(m_titleLabel);
     }
     clearButtons();
+    if (m_backItem && !(m_topItem && !m_topItem->leftBarButtonItems().empty()))
+        makeBackButton();
     if (m_topItem) {
         for (const auto& item : m_topItem->leftBarButtonItems())
             m_leftButtons.push_back(makeButton(item));
@@ -114,6 +129,32 @@ void UINavigationBar::rebuildItems()
     m_titleLabel->setText(m_topItem ? m_topItem->title() : std::string());
     applyAppearance();
     setNeedsLayout();
+}
+
+void UINavigationBar::goBack()
+{
+    if (m_goBack)
+        m_goBack();
+}
+
+void UINavigationBar::setBackItem(std::shared_ptr<UINavigationItem> item, std::function<void()> goBack)
+{
+    m_backItem = std::move(item);
+    m_goBack = std::move(goBack);
+    rebuildItems();
+}
+
+// A chevron and the title of the item beneath, "Back" when it has none, in the tint colour.
+void UINavigationBar::makeBackButton()
+{
+    m_backButton = UIButton::buttonWithType(UIButtonType::System);
+    auto chevron = UIImageSymbolConfiguration::configurationWithPointSize(kBackChevronSize, UIImageSymbolWeight::semibold);
+    m_backButton->setImageForState(UIImage::systemImageNamed("chevron.left", chevron), UIControlStateNormal);
+    m_backButton->setTitleForState(m_backItem->title().empty() ? "Back" : m_backItem->title(), UIControlStateNormal);
+    m_backButton->titleLabel()->setFont(UIFont::systemFontOfSize(kTitleFontSize));
+    m_backButton->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+    m_backButton->addTargetActionForControlEvents(sharedAs<NSObject>(), "goBack", UIControlEventTouchUpInside);
+    addSubview(m_backButton);
 }
 
 std::shared_ptr<UIButton> UINavigationBar::makeButton(const std::shared_ptr<UIBarButtonItem>& item)
@@ -164,6 +205,11 @@ void UINavigationBar::layoutSubviews()
 
     CGFloat margin = edgeMargin();
     CGFloat leftEdge = margin;
+    if (m_backButton) {
+        CGFloat width = m_backButton->intrinsicContentSize().width + kBackButtonPadding;
+        m_backButton->setFrame(CGRectMake(kBackButtonLead, 0, width, b.size.height));
+        leftEdge = kBackButtonLead + width;
+    }
     for (auto& button : m_leftButtons) {
         CGFloat imageWidth = std::min(button->intrinsicContentSize().width, kItemWidth);
         CGFloat x = leftEdge - (kItemWidth - imageWidth) / 2;

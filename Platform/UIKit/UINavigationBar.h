@@ -2,6 +2,7 @@
 
 #include "UIKit/UIView.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
 
     std::shared_ptr<UINavigationItem> topItem() const { return m_topItem; }
     void setTopItem(std::shared_ptr<UINavigationItem> item);
+    // The item beneath the top one. While there is one, and the top item has
+    // no left items, a back button titled after it leads back: it runs the action.
+    std::shared_ptr<UINavigationItem> backItem() const { return m_backItem; }
+    void setBackItem(std::shared_ptr<UINavigationItem> item, std::function<void()> goBack);
+    std::shared_ptr<UIButton> backButton() const { return m_backButton; }
+    void goBack();
 
     // The buttons standing for the bar button items, left ones then right ones.
     const std::vector<std::shared_ptr<UIButton>>& leftButtons() const { return m_leftButtons; }
@@ -42,10 +49,14 @@ private:
     std::shared_ptr<UIButton> makeButton(const std::shared_ptr<class UIBarButtonItem>& item);
     void clearButtons();
     void applyAppearance();
+    void makeBackButton();
 
     std::shared_ptr<UINavigationBarAppearance> m_standardAppearance;
     std::shared_ptr<UINavigationBarAppearance> m_scrollEdgeAppearance;
     std::shared_ptr<UINavigationItem> m_topItem;
+    std::shared_ptr<UINavigationItem> m_backItem;
+    std::function<void()> m_goBack;
+    std::shared_ptr<UIButton> m_backButton;
     std::vector<std::shared_ptr<UIButton>> m_leftButtons;
     std::vector<std::shared_ptr<UIButton>> m_rightButtons;
     std::shared_ptr<UILabel> m_titleLabel;

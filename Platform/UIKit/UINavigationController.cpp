@@ -123,6 +123,12 @@ void UINavigationController::showTopController()
         top->didMoveToParentViewController(sharedAs<UIViewController>());
     }
     m_navigationBar->setTopItem(top ? top->navigationItem() : nullptr);
+    std::weak_ptr<UINavigationController> weakSelf = sharedAs<UINavigationController>();
+    auto beneath = m_viewControllers.size() > 1 ? m_viewControllers[m_viewControllers.size() - 2]->navigationItem() : nullptr;
+    m_navigationBar->setBackItem(beneath, [weakSelf] {
+        if (auto navigation = weakSelf.lock())
+            navigation->popViewControllerAnimated(true);
+    });
     view()->setNeedsLayout();
 }
 

@@ -115,4 +115,34 @@ TEST_F(WindowFixture, BarButtonItemsStandInOrderFromTheEdges)
     EXPECT_LT(bar->leftButtons()[0]->frame().origin.x, 40);
 }
 
+// A pushed page gets a back button titled after the page beneath ("Back"
+// when that has no title) that pops it; the page's own left items replace it.
+TEST_F(WindowFixture, APushedPageLeadsBackToTheOneBeneath)
+{
+    auto list = make<UIViewController>();
+    list->navigationItem()->setTitle("Settings");
+    auto navigation = make<UINavigationController>(list);
+    window->setRootViewController(navigation);
+    auto bar = navigation->navigationBar();
+    window->layoutIfNeeded();
+    EXPECT_FALSE(bar->backButton());
+
+    auto page = make<UIViewController>();
+    navigation->pushViewController(page, true);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(bar->backButton());
+    EXPECT_EQ(bar->backButton()->titleForState(UIControlStateNormal), "Settings");
+    EXPECT_LT(bar->backButton()->frame().origin.x, 20);
+    bar->backButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(navigation->topViewController(), list);
+    EXPECT_FALSE(bar->backButton());
+
+    list->navigationItem()->setTitle("");
+    navigation->pushViewController(page, false);
+    EXPECT_EQ(bar->backButton()->titleForState(UIControlStateNormal), "Back");
+    page->navigationItem()->setLeftBarButtonItem(make<UIBarButtonItem>("L", UIBarButtonItemStyle::Plain, nullptr, ""));
+    EXPECT_FALSE(bar->backButton());
+    EXPECT_EQ(bar->leftButtons().size(), 1u);
+}
+
 } // namespace
