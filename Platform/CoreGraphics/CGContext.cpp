@@ -160,6 +160,21 @@ CGAffineTransform CGContext::CTM() const
     return { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
 }
 
+CGRect CGContext::onWholePixels(CGRect rect, CGPixelRounding rounding) const
+{
+    CGAffineTransform ctm = CTM();
+    if (ctm.b != 0 || ctm.c != 0)
+        return rect;
+    CGAffineTransform toPixels = CGAffineTransformConcat(ctm, CGAffineTransformMakeScale(scale(), scale()));
+    CGRect pixels = CGRectApplyAffineTransform(rect, toPixels);
+    bool outward = rounding == CGPixelRounding::outward;
+    CGFloat left = outward ? std::floor(CGRectGetMinX(pixels)) : std::ceil(CGRectGetMinX(pixels));
+    CGFloat top = outward ? std::floor(CGRectGetMinY(pixels)) : std::ceil(CGRectGetMinY(pixels));
+    CGFloat right = outward ? std::ceil(CGRectGetMaxX(pixels)) : std::floor(CGRectGetMaxX(pixels));
+    CGFloat bottom = outward ? std::ceil(CGRectGetMaxY(pixels)) : std::floor(CGRectGetMaxY(pixels));
+    return CGRectApplyAffineTransform(CGRectMake(left, top, right - left, bottom - top), CGAffineTransformInvert(toPixels));
+}
+
 void CGContext::setFillColor(const CGColor& color)
 {
     state().fillColor = color;
@@ -351,7 +366,9 @@ void CGContext::fillImageMask(const CGImage& mask, CGRect rect, const CGColor& c
 {
     if (!isDrawable(rect) || mask.width() == 0 || mask.height() == 0)
         return;
-    cairo_pattern_t* pattern = imagePattern(mask, rect);
+    cairo_pattern_t* whole = imagePattern(mask, rect);
+    cairo_pattern_t* pattern = patternForDrawing(whole);
+    cairo_pattern_destroy(whole);
     cairo_save(m_cairo);
     clipToRect(rect);
     setSource(color);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+enum class CGPixelRounding { outward, inward };
+
 // A drawing destination with the platform's model: y down, user space in
 // points, the target's pixels per point given by its scale. Wraps a Cairo
 // context; the fill and stroke colours and the alpha are kept here so
@@ -47,6 +49,10 @@ public:
     void concatCTM(const CGAffineTransform& transform);
     // User space to points of the target.
     CGAffineTransform CTM() const;
+    // The rectangle moved out (or in) to the nearest pixel edges of the
+    // target, under a transform that only scales and moves; as it is under
+    // any other.
+    CGRect onWholePixels(CGRect rect, CGPixelRounding rounding) const;
 
     void setFillColor(const CGColor& color);
     void setStrokeColor(const CGColor& color);
@@ -93,9 +99,19 @@ public:
     // Off, drawInBands draws in one go, as a band's own context does.
     void setDrawsInBands(bool enabled) { m_drawsInBands = enabled; }
     // The pattern to set as a source or mask here, with a reference for the
-    // caller. A band takes its own view of a picture's pixels, as Cairo
-    // shares a picture's pixel descriptor between patterns without a lock.
+    // caller. A band, or a group drawn apart, takes its own view of a
+    // picture's pixels, as Cairo shares a picture's pixel descriptor between
+    // patterns without a lock.
     cairo_pattern_t* patternForDrawing(cairo_pattern_t* pattern) const;
+
+    // A context over a new transparent bitmap covering this one's clip,
+    // mapped and clipped as this one: a group to draw apart, on another
+    // thread while others draw theirs. None when the clip covers nothing or
+    // is not rectangles.
+    std::unique_ptr<CGContext> detachedGroup() const;
+    // The group's picture as a pattern to draw here, where the transform is
+    // the one the group was made under; the caller destroys it.
+    cairo_pattern_t* patternOfDetachedGroup(const CGContext& group) const;
 
 private:
     struct GraphicsState {
@@ -114,11 +130,21 @@ private:
         int top;
         int bottom;
     };
+    struct PixelBox {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+    // The target's pixels that the clip (and the area) reach.
+    PixelBox clippedPixels(std::optional<CGRect> area) const;
     std::vector<PixelRows> bands(std::optional<CGRect> area) const;
+    void inheritStateOf(const CGContext& other, const cairo_rectangle_list_t& clip);
     std::unique_ptr<CGContext> contextForBand(PixelRows rows, const cairo_rectangle_list_t& clip) const;
 
     cairo_t* m_cairo;
     std::vector<GraphicsState> m_states { GraphicsState {} };
     bool m_drawsInBands = true;
-    bool m_isBand = false;
+    // Drawn on a worker alongside other contexts over shared pictures.
+    bool m_drawsAlongsideOthers = false;
 };

@@ -1,13 +1,20 @@
 #include "QuartzCore/CARenderer.h"
 
+#include "Foundation/KernelThreads.h"
 #include "Foundation/RunLoop.h"
+#include "QuartzCore/CABackdropLayer.h"
 #include "QuartzCore/CADamageRegion.h"
 #include "QuartzCore/CALayerExtent.h"
 #include "QuartzCore/CAShadowPainter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
+
+// Pictures and masks drawn apart at once, in pixels: bounds the memory a
+// snapshot of many big strokes takes.
+constexpr double kPixelsDrawnApartAtOnce = 32.0 * 1024 * 1024;
 
 CGFloat clampedCornerRadius(CGRect bounds, CGFloat radius)
 {
@@ -78,7 +85,7 @@ std::shared_ptr<CGImage> CARenderer::renderToImage(CALayer& root, CGSize sizeInP
     return context->makeImage();
 }
 
-void CARenderer::renderLayer(CALayer& layer, CGContext& context, const Pass& pass)
+void CARenderer::renderLayer(CALayer& layer, CGContext& context, const Pass& pass, const DrawnApart* apart)
 {
     if (layer.isHidden())
         return;
@@ -97,7 +104,7 @@ void CARenderer::renderLayer(CALayer& layer, CGContext& context, const Pass& pas
         extent = CALayerExtent::visual(layer, values, pass.time);
     if (!pass.damage || touchesDamage(context, CALayerExtent::reach(layer, values, *extent, pass.scale), pass)) {
         if (isolated)
-            renderIsolated(layer, values, *extent, context, pass);
+            renderIsolated(layer, values, *extent, context, pass, apart);
         else
             renderBody(layer, values, context, pass);
     }
@@ -124,14 +131,25 @@ bool CARenderer::touchesDamage(CGContext& context, CGRect extent, const Pass& pa
 
 // Drawn apart first, so the shadow, the mask and the opacity apply to the
 // layer and its sublayers as one picture.
-void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass)
+void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass,
+    const DrawnApart* apart)
 {
     cairo_t* cairo = context.cairo();
     // A mask that covers nothing hides the whole layer: it is not even drawn,
     // so a hidden layer keeps no drawing of its own.
     if (layer.mask() && CGRectIsEmpty(extent))
         return;
-    context.clipToRect(extent);
+    // On whole pixels, nothing of the layer is cut, and the clip stays a set
+    // of pixels that bands and groups drawn apart can take on.
+    context.clipToRect(context.onWholePixels(extent, CGPixelRounding::outward));
+    if (apart) {
+        cairo_pattern_t* picture = context.patternOfDetachedGroup(*apart->picture);
+        cairo_pattern_t* mask = context.patternOfDetachedGroup(*apart->mask);
+        layThroughMask(context, picture, mask, values.opacity, extent);
+        cairo_pattern_destroy(mask);
+        cairo_pattern_destroy(picture);
+        return;
+    }
     // A shadow alone needs no picture of its own: shadow and body go straight
     // onto the target, sparing a bitmap the size of the layer.
     bool composited = layer.mask() || values.opacity < 1;
@@ -168,18 +186,83 @@ void CARenderer::renderIsolated(CALayer& layer, const CALayerValues& values, CGR
     cairo_push_group(cairo);
     renderLayer(*layer.mask(), context, pass);
     cairo_pattern_t* mask = cairo_pop_group(cairo);
-    // At full opacity the picture goes through the mask straight onto the target.
-    bool fades = values.opacity < 1;
-    if (fades)
-        cairo_push_group(cairo);
-    context.drawInBands([&](CGContext& band) { maskThrough(band, picture, mask); }, extent);
-    if (fades) {
-        cairo_pattern_t* masked = cairo_pop_group(cairo);
-        paintPicture(context, masked, values.opacity, extent);
-        cairo_pattern_destroy(masked);
-    }
+    layThroughMask(context, picture, mask, values.opacity, extent);
     cairo_pattern_destroy(mask);
     cairo_pattern_destroy(picture);
+}
+
+// At full opacity the picture goes through the mask straight onto the target.
+void CARenderer::layThroughMask(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask, double opacity, CGRect extent)
+{
+    bool fades = opacity < 1;
+    if (fades)
+        cairo_push_group(context.cairo());
+    context.drawInBands([&](CGContext& band) { maskThrough(band, picture, mask); }, extent);
+    if (fades) {
+        cairo_pattern_t* masked = cairo_pop_group(context.cairo());
+        paintPicture(context, masked, opacity, extent);
+        cairo_pattern_destroy(masked);
+    }
+}
+
+// For a snapshot, the masked sublayers' pictures and masks, which do not
+// depend on what lies beneath them, are drawn apart at once on the kernel
+// threads, a batch at a time, then laid on in order.
+void CARenderer::renderSublayersAfresh(const std::vector<std::shared_ptr<CALayer>>& sublayers, CGContext& context, const Pass& pass)
+{
+    for (std::size_t first = 0; first < sublayers.size();) {
+        std::vector<std::optional<DrawnApart>> batch;
+        double pixels = 0;
+        while (first + batch.size() < sublayers.size() && pixels < kPixelsDrawnApartAtOnce) {
+            batch.push_back(setApart(*sublayers[first + batch.size()], context, pass));
+            if (const auto& apart = batch.back())
+                pixels += 2.0 * cairo_image_surface_get_width(cairo_get_target(apart->picture->cairo()))
+                    * cairo_image_surface_get_height(cairo_get_target(apart->picture->cairo()));
+        }
+        KernelThreads::parallelFor(batch.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t index = begin; index < end; ++index) {
+                if (!batch[index])
+                    continue;
+                CALayer& layer = *sublayers[first + index];
+                renderBody(layer, layer.presentationValues(pass.time), *batch[index]->picture, pass);
+                renderLayer(*layer.mask(), *batch[index]->mask, pass);
+            }
+        });
+        for (std::size_t index = 0; index < batch.size(); ++index)
+            renderLayer(*sublayers[first + index], context, pass, batch[index] ? &*batch[index] : nullptr);
+        first += batch.size();
+    }
+}
+
+// Groups for a masked layer's picture and mask, under the transform and
+// clip it will be laid on with; none for a layer drawn in the usual way.
+std::optional<CARenderer::DrawnApart> CARenderer::setApart(CALayer& layer, CGContext& context, const Pass& pass)
+{
+    CALayerValues values = layer.presentationValues(pass.time);
+    CGAffineTransform geometry = CALayerExtent::toSuperlayer(values, layer.anchorPoint());
+    if (layer.isHidden() || !layer.mask() || !(values.opacity > 0) || CALayerExtent::isDegenerate(geometry) || CALayerExtent::castsShadow(values)
+        || readsWhatLiesBeneath(layer))
+        return std::nullopt;
+    CGRect extent = CALayerExtent::visual(layer, values, pass.time);
+    if (CGRectIsEmpty(extent))
+        return std::nullopt;
+    context.saveGState();
+    context.concatCTM(geometry);
+    context.clipToRect(context.onWholePixels(extent, CGPixelRounding::outward));
+    DrawnApart apart { context.detachedGroup(), context.detachedGroup() };
+    context.restoreGState();
+    if (!apart.picture || !apart.mask)
+        return std::nullopt;
+    return apart;
+}
+
+bool CARenderer::readsWhatLiesBeneath(const CALayer& layer)
+{
+    if (dynamic_cast<const CABackdropLayer*>(&layer))
+        return true;
+    const auto& sublayers = layer.sublayers();
+    return std::any_of(sublayers.begin(), sublayers.end(), [](const auto& sublayer) { return readsWhatLiesBeneath(*sublayer); })
+        || (layer.mask() && readsWhatLiesBeneath(*layer.mask()));
 }
 
 void CARenderer::castShadow(CALayer& layer, const CALayerValues& values, const CAShadowPainter::Shape& shape, CGContext& context, const Pass& pass)
@@ -227,8 +310,12 @@ void CARenderer::renderBody(CALayer& layer, const CALayerValues& values, CGConte
     drawContents(layer, values, context);
     drawDelegateContent(layer, values, context, pass);
     layer.renderOwnContent(context);
-    for (const auto& sublayer : std::vector(layer.sublayers()))
-        renderLayer(*sublayer, context, pass);
+    if (pass.keepsDrawings) {
+        for (const auto& sublayer : std::vector(layer.sublayers()))
+            renderLayer(*sublayer, context, pass);
+    } else {
+        renderSublayersAfresh(std::vector(layer.sublayers()), context, pass);
+    }
     context.restoreGState();
     drawBorder(values, context);
 }

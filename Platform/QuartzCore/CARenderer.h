@@ -47,9 +47,20 @@ private:
         const CADamageRegion* damage = nullptr;
     };
 
-    static void renderLayer(CALayer& layer, CGContext& context, const Pass& pass);
+    // A masked layer's picture and mask, drawn apart ahead of laying it on.
+    struct DrawnApart {
+        std::unique_ptr<CGContext> picture;
+        std::unique_ptr<CGContext> mask;
+    };
+
+    static void renderLayer(CALayer& layer, CGContext& context, const Pass& pass, const DrawnApart* apart = nullptr);
     static bool touchesDamage(CGContext& context, CGRect extent, const Pass& pass);
-    static void renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass);
+    static void renderIsolated(CALayer& layer, const CALayerValues& values, CGRect extent, CGContext& context, const Pass& pass,
+        const DrawnApart* apart);
+    static void renderSublayersAfresh(const std::vector<std::shared_ptr<CALayer>>& sublayers, CGContext& context, const Pass& pass);
+    static std::optional<DrawnApart> setApart(CALayer& layer, CGContext& context, const Pass& pass);
+    static bool readsWhatLiesBeneath(const CALayer& layer);
+    static void layThroughMask(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask, double opacity, CGRect extent);
     static void maskThrough(CGContext& context, cairo_pattern_t* picture, cairo_pattern_t* mask);
     static void castShadow(CALayer& layer, const CALayerValues& values, const CAShadowPainter::Shape& shape, CGContext& context, const Pass& pass);
     static void paintPicture(CGContext& context, cairo_pattern_t* picture, double alpha, CGRect extent);

@@ -23,22 +23,6 @@ CGRect expanded(CGRect rect, CGFloat amount)
     return CGRectInset(rect, -amount, -amount);
 }
 
-enum class Rounding { outward, inward };
-
-// The rectangle moved out (or in) to the nearest pixel edges of the target,
-// under a transform that only scales and moves.
-CGRect onWholePixels(const CGContext& context, CGRect rect, Rounding rounding)
-{
-    CGAffineTransform toPixels = CGAffineTransformConcat(context.CTM(), CGAffineTransformMakeScale(context.scale(), context.scale()));
-    CGRect pixels = CGRectApplyAffineTransform(rect, toPixels);
-    bool outward = rounding == Rounding::outward;
-    CGFloat left = outward ? std::floor(CGRectGetMinX(pixels)) : std::ceil(CGRectGetMinX(pixels));
-    CGFloat top = outward ? std::floor(CGRectGetMinY(pixels)) : std::ceil(CGRectGetMinY(pixels));
-    CGFloat right = outward ? std::ceil(CGRectGetMaxX(pixels)) : std::floor(CGRectGetMaxX(pixels));
-    CGFloat bottom = outward ? std::ceil(CGRectGetMaxY(pixels)) : std::floor(CGRectGetMaxY(pixels));
-    return CGRectApplyAffineTransform(CGRectMake(left, top, right - left, bottom - top), CGAffineTransformInvert(toPixels));
-}
-
 // The rectangle grown to the nearest lines of a grid of the density through
 // the origin: the shadow is sampled on the same grid whatever the clip, so
 // bands of one picture and redrawn parts of a frame meet without seams.
@@ -193,9 +177,9 @@ void CAShadowPainter::paint(CGContext& context, const CALayerValues& values, con
     // the shadow there is a pass over every pixel of a photo for nothing.
     // The rest is painted in rectangles on whole pixels, which clip at no
     // cost and meet without seams.
-    CGRect landing = onWholePixels(context, CGRectOffset(*reach, offset.width, offset.height), Rounding::outward);
+    CGRect landing = context.onWholePixels(CGRectOffset(*reach, offset.width, offset.height), CGPixelRounding::outward);
     auto core = shape.opaqueCore ? shape.opaqueCore : shape.drawing ? CAOpaqueCore::of(shape.drawing, shape.extent) : std::nullopt;
-    for (CGRect part : core ? around(landing, onWholePixels(context, *core, Rounding::inward)) : std::vector { landing })
+    for (CGRect part : core ? around(landing, context.onWholePixels(*core, CGPixelRounding::inward)) : std::vector { landing })
         paintPart(context, mask, part, tint);
     cairo_pattern_destroy(mask);
     cairo_surface_destroy(alpha);

@@ -503,4 +503,44 @@ TEST(CARendererBands, DrawTheSameTreeAsOnePass)
     EXPECT_EQ(differing, 0);
 }
 
+// A snapshot draws its masked layers' pictures and masks apart, all at
+// once, then lays them on in order: what it shows is what the screen's
+// drawing in order shows.
+TEST(CARendererBands, MaskedLayersDrawnApartLookAsDrawnInOrder)
+{
+    auto root = layerWithFrame(CGRectMake(0, 0, 300, 200), CGColor { 0.9, 0.9, 0.8, 1 });
+    const CGColor colours[] = { redColor, blueColor, { 0, 0.6, 0.2, 1 }, { 0.5, 0.2, 0.7, 1 } };
+    for (int index = 0; index < 4; ++index) {
+        auto ink = CGContext::bitmap(100, 70, 1, false);
+        ink->setFillColor({ 0, 0, 0, 0.5 + 0.1 * index });
+        ink->fillEllipseInRect(CGRectMake(10.5 + 15 * index, 5.25 + 8 * index, 60, 40));
+        auto layer = layerWithFrame(CGRectMake(0, 0, 300, 200), colours[index]);
+        auto mask = CALayer::layer();
+        mask->setContents(ink->makeImage());
+        mask->setFrame(layer->bounds());
+        layer->setMask(mask);
+        layer->setOpacity(index == 2 ? 0.5 : 1);
+        root->addSublayer(layer);
+    }
+    auto render = [&](bool afresh) {
+        auto context = CGContext::bitmap(600, 400, 2, false);
+        if (afresh)
+            CARenderer::renderAfresh(*root, *context);
+        else
+            CARenderer::render(*root, *context, 0);
+        return context->makeImage();
+    };
+    auto apart = render(true), inOrder = render(false);
+    ASSERT_TRUE(apart && inOrder);
+    int differing = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int byte = 0; byte < 600 * 4; ++byte)
+            differing += std::abs(apart->data()[y * apart->bytesPerRow() + byte] - inOrder->data()[y * inOrder->bytesPerRow() + byte]) > 1;
+    }
+    EXPECT_EQ(differing, 0);
+    // The first stroke shows, half red over the background, where no other lies.
+    auto firstStroke = apart->pixelAt(2 * 40, 2 * 76);
+    EXPECT_GT(firstStroke.r, firstStroke.g + 80);
+}
+
 } // namespace
