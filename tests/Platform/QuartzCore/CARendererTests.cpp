@@ -454,6 +454,17 @@ TEST(CARendererDrawing, ImpossibleTargetsGiveNoImage)
     EXPECT_FALSE(CARenderer::renderToImage(*layer, { -20, 20 }, 1));
 }
 
+// Bytes, as stored, further apart than the tolerance.
+int bytesApart(const CGImage& a, const CGImage& b, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int byte = 0; byte < a.width() * 4; ++byte)
+            differing += std::abs(a.data()[y * a.bytesPerRow() + byte] - b.data()[y * b.bytesPerRow() + byte]) > tolerance;
+    }
+    return differing;
+}
+
 // A big picture's pixel work is split in bands over the cores; what it
 // shows does not change: a photo with a shadow, a masked layer over it, and
 // one faded.
@@ -495,12 +506,7 @@ TEST(CARendererBands, DrawTheSameTreeAsOnePass)
     ASSERT_TRUE(inBands && inOneGo);
     // To the rounding of resampling: where a band's samples stay inside a
     // picture, Cairo takes a faster path with coarser weights.
-    int differing = 0;
-    for (int y = 0; y < 700; ++y) {
-        for (int byte = 0; byte < 900 * 4; ++byte)
-            differing += std::abs(inBands->data()[y * inBands->bytesPerRow() + byte] - inOneGo->data()[y * inOneGo->bytesPerRow() + byte]) > 3;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(bytesApart(*inBands, *inOneGo, 3), 0);
 }
 
 // A snapshot draws its masked layers' pictures and masks apart, all at
@@ -532,12 +538,7 @@ TEST(CARendererBands, MaskedLayersDrawnApartLookAsDrawnInOrder)
     };
     auto apart = render(true), inOrder = render(false);
     ASSERT_TRUE(apart && inOrder);
-    int differing = 0;
-    for (int y = 0; y < 400; ++y) {
-        for (int byte = 0; byte < 600 * 4; ++byte)
-            differing += std::abs(apart->data()[y * apart->bytesPerRow() + byte] - inOrder->data()[y * inOrder->bytesPerRow() + byte]) > 1;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(bytesApart(*apart, *inOrder, 1), 0);
     // The first stroke shows, half red over the background, where no other lies.
     auto firstStroke = apart->pixelAt(2 * 40, 2 * 76);
     EXPECT_GT(firstStroke.r, firstStroke.g + 80);
