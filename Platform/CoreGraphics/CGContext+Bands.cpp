@@ -1,5 +1,6 @@
 #include "CoreGraphics/CGContext.h"
 
+#include "CoreGraphics/CGPixelMemory.h"
 #include "Foundation/KernelThreads.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ std::unique_ptr<CGContext> CGContext::detachedGroup() const
         cairo_rectangle_list_destroy(clip);
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.right - box.left, box.bottom - box.top);
+    cairo_surface_t* surface = CGPixelMemory::createSurface(box.right - box.left, box.bottom - box.top);
     double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
     cairo_surface_get_device_offset(target, &offsetX, &offsetY);

@@ -1,5 +1,7 @@
 #include "CoreGraphics/CGContext.h"
 
+#include "CoreGraphics/CGPixelMemory.h"
+
 #include <iostream>
 
 namespace {
@@ -61,7 +63,7 @@ std::shared_ptr<CGContext> CGContext::bitmap(int widthPx, int heightPx, CGFloat 
         std::cerr << "CGContext: invalid bitmap scale " << scale << "\n";
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
+    cairo_surface_t* surface = CGPixelMemory::createSurface(widthPx, heightPx);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         std::cerr << "CGContext: cannot create a " << widthPx << " x " << heightPx << " bitmap\n";
         cairo_surface_destroy(surface);

@@ -1,5 +1,6 @@
 #include "CoreGraphics/CGImage.h"
 
+#include "CoreGraphics/CGPixelMemory.h"
 #include "Foundation/KernelThreads.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ std::shared_ptr<CGImage> CGImage::create(int width, int height, const PixelWrite
 {
     if (!isValidSize(width, height))
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = CGPixelMemory::createSurface(width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         std::cerr << "CGImage: out of memory for a " << width << " x " << height << " bitmap\n";
         cairo_surface_destroy(surface);

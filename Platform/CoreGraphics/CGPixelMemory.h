@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cairo.h>
+
+// Transparent ARGB32 surfaces whose pixel memory, when big, is kept for the
+// next big one once they are destroyed: a fresh buffer of tens of megabytes
+// costs more in page faults on first touch than clearing a kept one, and a
+// photo export makes several at a time.
+class CGPixelMemory {
+public:
+    // A cleared surface of the size, as cairo_image_surface_create makes it;
+    // check its status.
+    static cairo_surface_t* createSurface(int width, int height);
+};

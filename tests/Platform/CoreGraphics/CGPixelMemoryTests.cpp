@@ -1,0 +1,52 @@
+#include "CoreGraphics/CGPixelMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+bool allTransparent(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::size_t length = std::size_t(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
+    return std::all_of(data, data + length, [](unsigned char byte) { return byte == 0; });
+}
+
+// A photo-sized picture's memory serves the next one, cleared.
+TEST(CGPixelMemory, ABigSurfacesMemoryServesTheNextOneCleared)
+{
+    cairo_surface_t* first = CGPixelMemory::createSurface(2000, 1500);
+    ASSERT_EQ(cairo_surface_status(first), CAIRO_STATUS_SUCCESS);
+    EXPECT_TRUE(allTransparent(first));
+    cairo_t* cairo = cairo_create(first);
+    cairo_set_source_rgba(cairo, 1, 0.5, 0, 1);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    const unsigned char* memory = cairo_image_surface_get_data(first);
+    cairo_surface_destroy(first);
+
+    cairo_surface_t* second = CGPixelMemory::createSurface(1999, 1500);
+    ASSERT_EQ(cairo_surface_status(second), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_data(second), memory);
+    EXPECT_EQ(cairo_image_surface_get_width(second), 1999);
+    EXPECT_TRUE(allTransparent(second));
+    cairo_surface_destroy(second);
+}
+
+TEST(CGPixelMemory, SmallAndImpossibleSizesAreCairosOwn)
+{
+    cairo_surface_t* small = CGPixelMemory::createSurface(40, 30);
+    EXPECT_EQ(cairo_surface_status(small), CAIRO_STATUS_SUCCESS);
+    EXPECT_TRUE(allTransparent(small));
+    cairo_surface_destroy(small);
+    for (auto [width, height] : { std::pair { 40000, 10 }, std::pair { 10, -5 } }) {
+        cairo_surface_t* impossible = CGPixelMemory::createSurface(width, height);
+        EXPECT_NE(cairo_surface_status(impossible), CAIRO_STATUS_SUCCESS) << width << " x " << height;
+        cairo_surface_destroy(impossible);
+    }
+}
+
+} // namespace
