@@ -18,4 +18,7 @@ public:
     // else (an opaque photo), that rectangle in bounds space. A shadow can
     // then be cast from it without drawing the layer apart first.
     virtual std::optional<CGRect> opaqueDrawingRect(const CALayer&) const { return std::nullopt; }
+    // Where all of the drawing lands, in bounds space, when that is known to
+    // be less than the bounds (an image placed in part of them).
+    virtual std::optional<CGRect> drawingRect(const CALayer&) const { return std::nullopt; }
 };

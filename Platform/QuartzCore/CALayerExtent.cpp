@@ -161,18 +161,49 @@ CGRect CALayerExtent::coverage(const CALayer& mask, const CALayerValues& values,
 
 std::optional<CGRect> CALayerExtent::opaqueOutline(const CALayer& layer, const CALayerValues& values, double time)
 {
-    auto delegate = layer.delegate();
-    bool onlyDrawing = delegate && !layer.contents() && !(values.backgroundColor && values.backgroundColor->a > 0)
-        && !(values.borderWidth > 0) && !layer.ownContentExtent() && !(layer.masksToBounds() && values.cornerRadius > 0)
-        && values.bounds == layer.bounds();
-    auto drawn = onlyDrawing ? delegate->opaqueDrawingRect(layer) : std::nullopt;
+    auto drawn = drawsOnlyThroughDelegate(layer, values) && !(layer.masksToBounds() && values.cornerRadius > 0)
+        ? layer.delegate()->opaqueDrawingRect(layer)
+        : std::nullopt;
     if (!drawn)
         return std::nullopt;
     CGRect outline = CGRectIntersection(*drawn, values.bounds);
-    auto inside = sublayers(layer, time);
-    if (CGRectIsEmpty(outline) || (inside && !CGRectContainsRect(outline, *inside)))
+    if (CGRectIsEmpty(outline))
         return std::nullopt;
+    for (const auto& sublayer : layer.sublayers()) {
+        auto inked = inkedInSuperlayer(*sublayer, time);
+        if (inked && !CGRectIsEmpty(*inked) && !CGRectContainsRect(outline, *inked))
+            return std::nullopt;
+    }
     return outline;
+}
+
+bool CALayerExtent::drawsOnlyThroughDelegate(const CALayer& layer, const CALayerValues& values)
+{
+    return layer.delegate() && !layer.contents() && !(values.backgroundColor && values.backgroundColor->a > 0) && !(values.borderWidth > 0)
+        && !layer.ownContentExtent() && values.bounds == layer.bounds();
+}
+
+// Where a sublayer leaves ink, in its superlayer's space: like its visual
+// extent, but a layer whose delegate knows where its drawing lands counts
+// only that (an image over part of its bounds, seen through a brush stroke
+// that runs past the image).
+std::optional<CGRect> CALayerExtent::inkedInSuperlayer(const CALayer& layer, double time)
+{
+    if (layer.isHidden())
+        return std::nullopt;
+    CALayerValues values = layer.presentationValues(time);
+    bool known = drawsOnlyThroughDelegate(layer, values) && !castsShadow(values);
+    auto drawn = known ? layer.delegate()->drawingRect(layer) : std::nullopt;
+    if (!drawn)
+        return inSuperlayer(layer, time);
+    CGRect inked = CGRectIntersection(*drawn, values.bounds);
+    for (const auto& sublayer : layer.sublayers()) {
+        if (auto inside = inkedInSuperlayer(*sublayer, time))
+            inked = CGRectUnion(inked, layer.masksToBounds() ? CGRectIntersection(*inside, values.bounds) : *inside);
+    }
+    if (auto mask = maskExtent(layer, time))
+        inked = CGRectIntersection(inked, *mask);
+    return CGRectApplyAffineTransform(inked, toSuperlayer(values, layer.anchorPoint()));
 }
 
 // The kept drawing has the model size rounded up to whole pixels, and

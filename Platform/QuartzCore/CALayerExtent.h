@@ -45,5 +45,7 @@ private:
     // Where a mask layer lets its owner show, in the mask's own space.
     static CGRect coverage(const CALayer& mask, const CALayerValues& values, double time);
     static CGRect body(const CALayer& layer, const CALayerValues& values, const std::optional<CGRect>& sublayers);
+    static bool drawsOnlyThroughDelegate(const CALayer& layer, const CALayerValues& values);
+    static std::optional<CGRect> inkedInSuperlayer(const CALayer& layer, double time);
     static std::optional<CGRect> sublayers(const CALayer& layer, double time);
 };

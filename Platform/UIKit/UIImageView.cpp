@@ -123,6 +123,11 @@ std::optional<CGRect> UIImageView::opaqueDrawingRect(const CALayer&) const
     return imageRect();
 }
 
+std::optional<CGRect> UIImageView::drawingRect(const CALayer&) const
+{
+    return m_image ? imageRect() : CGRectZero;
+}
+
 // A template image is painted in the tint colour through its alpha.
 void UIImageView::drawRect(CGContext& context, CGRect)
 {

@@ -24,6 +24,7 @@ public:
     // Where the image lands in the bounds under the current content mode.
     CGRect imageRect() const;
     std::optional<CGRect> opaqueDrawingRect(const CALayer& layer) const override;
+    std::optional<CGRect> drawingRect(const CALayer& layer) const override;
 
 private:
     std::shared_ptr<UIImage> m_image;

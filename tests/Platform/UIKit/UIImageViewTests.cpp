@@ -2,6 +2,7 @@
 
 #include "QuartzCore/CALayerExtent.h"
 #include "QuartzCore/CARenderer.h"
+#include "CoreGraphics/CGContext.h"
 #include "UIKit/Graphics/UIImage.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,21 @@ TEST(UIImageViewOutline, IsTheImageRectOfAnOpaquePhotoOnly)
     auto inside = photoView(photo());
     inside->addSubview(make<UIView>(CGRectMake(20, 60, 50, 50)));
     EXPECT_TRUE(outlineOf(*inside));
+    // An effect layer's stroke may run past the photo: its picture does not.
+    auto stroked = photoView(photo());
+    auto effect = make<UIImageView>(stroked->bounds());
+    effect->setContentMode(UIViewContentMode::ScaleAspectFit);
+    effect->setImage(photo());
+    auto ink = CGContext::bitmap(200, 260, 1, false);
+    ink->fillRect(CGRectMake(0, 20, 100, 200));
+    auto stroke = CALayer::layer();
+    stroke->setContents(ink->makeImage());
+    stroke->setFrame(effect->bounds());
+    effect->layer()->setMask(stroke);
+    stroked->addSubview(effect);
+    EXPECT_EQ(outlineOf(*stroked), CGRectMake(0, 55, 200, 150));
+    effect->setBackgroundColor(UIColor::whiteColor());
+    EXPECT_FALSE(outlineOf(*stroked));
     auto outside = photoView(photo());
     auto stray = make<UIView>(CGRectMake(20, 20, 50, 50));
     stray->setBackgroundColor(UIColor::whiteColor());
