@@ -66,9 +66,14 @@ std::shared_ptr<CGImage> CGImage::create(int width, int height)
 
 std::shared_ptr<CGImage> CGImage::create(int width, int height, const PixelWriter& writer)
 {
+    return create(width, height, writer, CGPixelMemory::Contents::cleared);
+}
+
+std::shared_ptr<CGImage> CGImage::create(int width, int height, const PixelWriter& writer, CGPixelMemory::Contents contents)
+{
     if (!isValidSize(width, height))
         return nullptr;
-    cairo_surface_t* surface = CGPixelMemory::createSurface(width, height);
+    cairo_surface_t* surface = CGPixelMemory::createSurface(width, height, contents);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         std::cerr << "CGImage: out of memory for a " << width << " x " << height << " bitmap\n";
         cairo_surface_destroy(surface);
@@ -86,7 +91,7 @@ std::shared_ptr<CGImage> CGImage::create(int width, int height, const std::uint8
         return nullptr;
     return create(width, height, [&](std::uint8_t* data, std::size_t stride) {
         copyRows(data, stride, premultipliedBGRA, bytesPerRow, width, height);
-    });
+    }, CGPixelMemory::Contents::overwritten);
 }
 
 std::shared_ptr<CGImage> CGImage::createFromRGBA(int width, int height, const std::uint8_t* rgba, std::size_t bytesPerRow)
@@ -132,7 +137,7 @@ std::shared_ptr<CGImage> CGImage::fromCairoSurface(cairo_surface_t* surface)
             for (int x = 0; x < width; ++x)
                 row[x] |= 0xff000000u;
         }
-    });
+    }, CGPixelMemory::Contents::overwritten);
 }
 
 std::shared_ptr<CGImage> CGImage::fromPNGFile(const std::string& path)

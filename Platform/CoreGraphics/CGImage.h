@@ -2,6 +2,8 @@
 
 #include "CoreGraphics/CGGeometry.h"
 
+#include "CoreGraphics/CGPixelMemory.h"
+
 #include <cairo.h>
 
 #include <cstddef>
@@ -62,6 +64,7 @@ public:
     cairo_surface_t* cairoSurface() const { return m_surface; }
 
 private:
+    static std::shared_ptr<CGImage> create(int width, int height, const PixelWriter& writer, CGPixelMemory::Contents contents);
     CGRect findInkBounds() const;
     bool findOpaque() const;
 

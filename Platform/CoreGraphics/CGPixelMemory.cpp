@@ -85,7 +85,7 @@ void clear(std::uint8_t* bytes, std::size_t length)
 
 } // namespace
 
-cairo_surface_t* CGPixelMemory::createSurface(int width, int height)
+cairo_surface_t* CGPixelMemory::createSurface(int width, int height, Contents contents)
 {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     bool valid = stride > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
@@ -99,7 +99,8 @@ cairo_surface_t* CGPixelMemory::createSurface(int width, int height)
         if (!buffer.bytes)
             return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
-    clear(buffer.bytes.get(), length);
+    if (contents == Contents::cleared)
+        clear(buffer.bytes.get(), length);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(buffer.bytes.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
     auto* held = new Buffer(std::move(buffer));
     if (cairo_surface_set_user_data(surface, &bufferKey, held, giveBack) != CAIRO_STATUS_SUCCESS) {

@@ -8,7 +8,9 @@
 // photo export makes several at a time.
 class CGPixelMemory {
 public:
-    // A cleared surface of the size, as cairo_image_surface_create makes it;
-    // check its status.
-    static cairo_surface_t* createSurface(int width, int height);
+    enum class Contents { cleared, overwritten };
+
+    // A surface of the size, as cairo_image_surface_create makes it; check
+    // its status. Cleared, unless the caller is to overwrite every pixel.
+    static cairo_surface_t* createSurface(int width, int height, Contents contents = Contents::cleared);
 };

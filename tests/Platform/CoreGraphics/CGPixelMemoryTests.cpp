@@ -1,3 +1,4 @@
+#include "CoreGraphics/CGImage.h"
 #include "CoreGraphics/CGPixelMemory.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ TEST(CGPixelMemory, SmallAndImpossibleSizesAreCairosOwn)
         EXPECT_NE(cairo_surface_status(impossible), CAIRO_STATUS_SUCCESS) << width << " x " << height;
         cairo_surface_destroy(impossible);
     }
+}
+
+// A copy into kept memory, which is not cleared first, holds exactly the
+// copied pixels, transparent ones included.
+TEST(CGPixelMemory, ACopyIntoKeptMemoryHoldsExactlyItsPixels)
+{
+    cairo_surface_t* used = CGPixelMemory::createSurface(1600, 1200);
+    cairo_t* cairo = cairo_create(used);
+    cairo_set_source_rgba(cairo, 0.2, 0.9, 0.4, 1);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(used);
+
+    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1600, 1200);
+    cairo = cairo_create(source);
+    cairo_set_source_rgba(cairo, 1, 0, 0, 0.5);
+    cairo_rectangle(cairo, 100, 100, 300, 200);
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+    auto copy = CGImage::fromCairoSurface(source);
+    cairo_surface_destroy(source);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixelAt(0, 0), CGImage::Pixel {});
+    EXPECT_EQ(copy->pixelAt(1599, 1199), CGImage::Pixel {});
+    EXPECT_EQ(copy->pixelAt(200, 200).a, 128);
 }
 
 } // namespace
