@@ -78,40 +78,26 @@ CGAffineTransform UISheetContainerView::offscreenTransform() const
 
 void UISheetContainerView::present(bool animated, std::function<void()> completion)
 {
-    if (!animated) {
-        if (completion)
-            completion();
-        return;
-    }
-    UIView::performWithoutAnimation([this] {
-        m_dimmingView->setAlpha(0);
-        m_sheetView->setTransform(offscreenTransform());
-    });
-    UIView::animateWithDuration(kTransitionDuration, 0, UIViewAnimationOptionCurveEaseOut,
-        [this] {
-            m_dimmingView->setAlpha(1);
-            m_sheetView->setTransform(CGAffineTransformIdentity);
-        },
-        [completion = std::move(completion)](bool) {
-            if (completion)
-                completion();
-        });
-}
-
-void UISheetContainerView::dismiss(bool animated, std::function<void()> completion)
-{
-    if (!animated) {
-        if (completion)
-            completion();
-        return;
-    }
-    UIView::animateWithDuration(kTransitionDuration, 0, UIViewAnimationOptionCurveEaseIn,
+    transition(
+        animated, kTransitionDuration, UIViewAnimationOptionCurveEaseOut,
         [this] {
             m_dimmingView->setAlpha(0);
             m_sheetView->setTransform(offscreenTransform());
         },
-        [completion = std::move(completion)](bool) {
-            if (completion)
-                completion();
-        });
+        [this] {
+            m_dimmingView->setAlpha(1);
+            m_sheetView->setTransform(CGAffineTransformIdentity);
+        },
+        std::move(completion));
+}
+
+void UISheetContainerView::dismiss(bool animated, std::function<void()> completion)
+{
+    transition(
+        animated, kTransitionDuration, UIViewAnimationOptionCurveEaseIn, nullptr,
+        [this] {
+            m_dimmingView->setAlpha(0);
+            m_sheetView->setTransform(offscreenTransform());
+        },
+        std::move(completion));
 }

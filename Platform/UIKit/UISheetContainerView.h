@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIKit/UIView.h"
+#include "UIKit/UIPresentationContainerView.h"
 #include "UIKit/UIViewController.h"
 
 #include <functional>
@@ -8,13 +8,13 @@
 // Holds a modally presented controller's view above the window's content:
 // a dimmed backdrop and a sheet with rounded corners that slides up from the
 // bottom edge (a full-screen presentation covers the window instead).
-class UISheetContainerView : public UIView {
+class UISheetContainerView : public UIPresentationContainerView {
 public:
     explicit UISheetContainerView(UIModalPresentationStyle style);
 
-    void setContentView(const std::shared_ptr<UIView>& view);
-    void present(bool animated, std::function<void()> completion);
-    void dismiss(bool animated, std::function<void()> completion);
+    void setContentView(const std::shared_ptr<UIView>& view) override;
+    void present(bool animated, std::function<void()> completion) override;
+    void dismiss(bool animated, std::function<void()> completion) override;
 
     void layoutSubviews() override;
 

@@ -3,6 +3,7 @@
 #include "CoreGraphics/CGContext.h"
 #include "QuartzCore/CAAnimationContext.h"
 #include "UIKit/LayoutEngine.h"
+#include "UIKit/UIAppearanceProxy.h"
 #include "UIKit/UIGestureRecognizer.h"
 #include "UIKit/UILayoutGuide.h"
 #include "UIKit/UIScreen.h"
@@ -144,11 +145,17 @@ void UIView::updateResolvedColors()
 
 std::shared_ptr<UIColor> UIView::tintColor() const
 {
-    for (const UIView* view = this; view; view = view->m_superview.lock().get()) {
-        if (view->m_tintColor)
-            return view->m_tintColor;
-    }
-    return UIColor::systemBlueColor();
+    if (m_tintColor)
+        return m_tintColor;
+    if (auto ruled = UIAppearanceProxy::tintColorForView(*this))
+        return ruled;
+    auto superview = m_superview.lock();
+    return superview ? superview->tintColor() : UIColor::systemBlueColor();
+}
+
+std::shared_ptr<UIAppearanceProxy> UIView::appearanceWhenContainedInInstancesOfClasses(std::vector<std::string> classNames)
+{
+    return make<UIAppearanceProxy>(std::move(classNames));
 }
 
 void UIView::setTintColor(std::shared_ptr<UIColor> color)

@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class NSCoder;
+class UIAppearanceProxy;
 class UIEvent;
 class UIGestureRecognizer;
 class UILayoutGuide;
@@ -76,10 +78,13 @@ public:
     UIViewContentMode contentMode() const { return m_contentMode; }
     virtual void setContentMode(UIViewContentMode mode);
 
-    // The view's own tint, else its superview's, else the default blue.
+    // The view's own tint, else the one an appearance rule gives views in
+    // its containers, else its superview's, else the default blue.
     std::shared_ptr<UIColor> tintColor() const;
     void setTintColor(std::shared_ptr<UIColor> color);
     virtual void tintColorDidChange();
+    // Sets looks for the views inside controllers of the named classes.
+    static std::shared_ptr<UIAppearanceProxy> appearanceWhenContainedInInstancesOfClasses(std::vector<std::string> classNames);
 
     // Appearance: the view's override, else its superview's (or its view
     // controller's), else the window's, else the screen's.

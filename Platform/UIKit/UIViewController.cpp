@@ -131,7 +131,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     m_presented = controller;
     controller->m_presenting = self;
     controller->m_beingPresented = true;
-    auto container = make<UISheetContainerView>(controller->modalPresentationStyle());
+    auto container = controller->makePresentationContainer();
     controller->m_presentationContainer = container;
     window->addSubview(container);
     container->setFrame(window->bounds());
@@ -147,6 +147,11 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
         if (presenter && presented)
             presenter->finishPresentation(presented, std::move(completion));
     });
+}
+
+std::shared_ptr<UIPresentationContainerView> UIViewController::makePresentationContainer()
+{
+    return make<UISheetContainerView>(m_modalPresentationStyle);
 }
 
 void UIViewController::finishPresentation(const std::shared_ptr<UIViewController>& controller, std::function<void()> completion)

@@ -13,7 +13,7 @@ class NSBundle;
 class NSCoder;
 class UINavigationController;
 class UINavigationItem;
-class UISheetContainerView;
+class UIPresentationContainerView;
 class UIView;
 
 enum class UIModalPresentationStyle {
@@ -89,6 +89,11 @@ public:
 
     std::shared_ptr<UIResponder> nextResponder() const override;
 
+protected:
+    // The view that shows this controller while it is presented: a sheet
+    // in the controller's presentation style, unless the controller has its own.
+    virtual std::shared_ptr<UIPresentationContainerView> makePresentationContainer();
+
 private:
     void finishPresentation(const std::shared_ptr<UIViewController>& controller, std::function<void()> completion);
     void dismissPresented(bool animated, std::function<void()> completion);
@@ -100,7 +105,7 @@ private:
     std::vector<std::shared_ptr<UIViewController>> m_children;
     std::shared_ptr<UIViewController> m_presented;
     std::weak_ptr<UIViewController> m_presenting;
-    std::shared_ptr<UISheetContainerView> m_presentationContainer;
+    std::shared_ptr<UIPresentationContainerView> m_presentationContainer;
     UIModalPresentationStyle m_modalPresentationStyle = UIModalPresentationStyle::Automatic;
     UIUserInterfaceStyle m_overrideStyle = UIUserInterfaceStyle::unspecified;
     UIEdgeInsets m_additionalSafeAreaInsets;

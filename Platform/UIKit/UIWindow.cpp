@@ -5,7 +5,7 @@
 #include "UIKit/UIEvent.h"
 #include "UIKit/UIGestureRecognizer.h"
 #include "UIKit/UIScreen.h"
-#include "UIKit/UISheetContainerView.h"
+#include "UIKit/UIPresentationContainerView.h"
 #include "UIKit/UITouch.h"
 #include "UIKit/UIViewController.h"
 #include "UIKit/UIWindowScene.h"
@@ -80,7 +80,7 @@ void UIWindow::layoutSubviews()
     if (m_rootViewController && m_rootViewController->isViewLoaded())
         m_rootViewController->view()->setFrame(bounds());
     for (auto& subview : subviews()) {
-        if (std::dynamic_pointer_cast<UISheetContainerView>(subview))
+        if (std::dynamic_pointer_cast<UIPresentationContainerView>(subview))
             subview->setFrame(bounds());
     }
 }
