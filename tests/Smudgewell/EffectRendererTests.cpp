@@ -127,8 +127,9 @@ TEST_F(EffectRenderer, DrawFillsBlackWithTheScaledAlphaClampedToAColour)
         auto pixel = UIGraphicsGetImageFromCurrentImageContext()->CGImage()->pixelAt(4, 4);
         UIGraphicsEndImageContext();
         EXPECT_NEAR(pixel.a, testCase.alpha, 1) << testCase.width << " at " << testCase.intensity;
-        if (pixel.a > 0)
+        if (pixel.a > 0) {
             EXPECT_EQ(pixel.r, 0);
+        }
     }
 }
 
