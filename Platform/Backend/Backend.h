@@ -6,6 +6,8 @@
 #include "CoreGraphics/CGGeometry.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // The screen the application runs on: a real window or a headless one for tests.
@@ -26,6 +28,11 @@ public:
     virtual void wakeUp() = 0;
     // Shows a frame of screenSize() × scale() pixels.
     virtual void present(const Frame& frame) = 0;
+
+    // The desktop's clipboard as UTF-8 text; main thread only. None when it
+    // holds no text.
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual std::optional<std::string> clipboardText() const = 0;
 
     // The backend the application will use; none installed means it opens a real window.
     static void install(std::shared_ptr<Backend> backend);

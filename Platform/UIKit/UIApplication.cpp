@@ -4,14 +4,17 @@
 #include "Backend/SDL/SDLBackend.h"
 #include "CoreGraphics/CGContext.h"
 #include "CoreGraphics/FontCheck.h"
+#include "Foundation/DispatchQueue.h"
 #include "Foundation/NSArray.h"
 #include "Foundation/NSBundle.h"
 #include "Foundation/NSDictionary.h"
 #include "Foundation/NSString.h"
+#include "Foundation/NSURL.h"
 #include "Foundation/ObjCRuntime.h"
 #include "Foundation/RunLoop.h"
 #include "QuartzCore/CALayer.h"
 #include "QuartzCore/CARenderer.h"
+#include "UIKit/DesktopURLOpener.h"
 #include "UIKit/UIApplicationDelegate.h"
 #include "UIKit/UIApplicationShortcutItem.h"
 #include "UIKit/UISceneConnectionOptions.h"
@@ -23,6 +26,8 @@
 #include "UIKit/UIWindowScene.h"
 #include "UIKit/UIWindowSceneDelegate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -70,13 +75,22 @@ std::shared_ptr<NSDictionary> manifestEntry(const std::string& name, const std::
     return nullptr;
 }
 
+std::string lowercaseScheme(const NSURL& url)
+{
+    std::string scheme = url.scheme();
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+
 } // namespace
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication()
 {
     auto& application = sharedInstance();
-    if (!application)
+    if (!application) {
         application = make<UIApplication>();
+        application->setURLOpener(std::make_shared<DesktopURLOpener>());
+    }
     return application;
 }
 
@@ -207,6 +221,31 @@ void UIApplication::disconnectScenes()
         scene->setActivationState(UISceneActivationState::Unattached);
     }
     m_scenes.clear();
+}
+
+// MARK: Outside addresses
+
+bool UIApplication::canOpenURL(const std::shared_ptr<NSURL>& url) const
+{
+    return url && m_urlOpener && m_urlOpener->canOpenScheme(lowercaseScheme(*url));
+}
+
+void UIApplication::openURL(const std::shared_ptr<NSURL>& url, const std::shared_ptr<NSDictionary>&, std::function<void(bool)> completion)
+{
+    std::string address = url ? url->absoluteString() : std::string();
+    std::string scheme = url ? lowercaseScheme(*url) : std::string();
+    // Asking the desktop and starting a process both take time the main thread must not wait.
+    DispatchQueue::global().async([opener = m_urlOpener, address, scheme, completion = std::move(completion)] {
+        bool launched = false;
+        if (!opener || address.empty())
+            std::cerr << "Cannot open an address that is not a URL\n";
+        else if (!opener->canOpenScheme(scheme))
+            std::cerr << "Cannot open " << address << ": nothing on this desktop opens \"" << scheme << ":\" addresses\n";
+        else
+            launched = opener->launch(address);
+        if (completion)
+            DispatchQueue::main().async([completion, launched] { completion(launched); });
+    });
 }
 
 // MARK: The loop

@@ -5,6 +5,7 @@
 #include "UIKit/UIResponder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 class Backend;
 class CALayer;
 class CGContext;
+class NSDictionary;
+class NSURL;
 class UIApplicationDelegate;
 class UIApplicationShortcutItem;
 class UIScene;
 class UISceneConfiguration;
 class UIWindow;
 class UIWindowScene;
+class URLOpener;
 
 // The running application: its delegate, its scenes and their windows, and
 // the loop that turns the backend's events into touches and draws a frame
@@ -41,6 +45,17 @@ public:
     int run();
     void stop() { m_running = false; }
 
+    // Whether something on this desktop opens the address's scheme; false for none.
+    bool canOpenURL(const std::shared_ptr<NSURL>& url) const;
+    // Hands the address to the desktop off the main thread; the completion,
+    // if any, runs on the main queue with whether a handler was started.
+    // The options of the phone platform (universal links only) have no
+    // meaning on a desktop and are not read.
+    void openURL(const std::shared_ptr<NSURL>& url, const std::shared_ptr<NSDictionary>& options,
+        std::function<void(bool)> completion);
+    // Replaces the desktop's opener, so tests start no real browser.
+    void setURLOpener(std::shared_ptr<URLOpener> opener) { m_urlOpener = std::move(opener); }
+
     void handleEvents(const std::vector<BackendEvent>& events);
     // Lays out the windows and presents a frame if anything visible changed
     // since the last one (or an animation is running); true when it did.
@@ -62,6 +77,7 @@ private:
     std::vector<CALayer*> visibleWindowLayers() const;
 
     std::shared_ptr<Backend> m_backend;
+    std::shared_ptr<URLOpener> m_urlOpener;
     std::shared_ptr<CGContext> m_frameContext;
     CADamageTracker m_damageTracker;
     id m_delegateObject;

@@ -65,3 +65,15 @@ int HeadlessBackend::presentCount() const
     std::lock_guard lock(m_mutex);
     return m_presentCount;
 }
+
+void HeadlessBackend::setClipboardText(const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    m_clipboardText = text;
+}
+
+std::optional<std::string> HeadlessBackend::clipboardText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_clipboardText;
+}

@@ -21,6 +21,9 @@ public:
     // Nothing to do: waiting never blocks.
     void wakeUp() override { }
     void present(const Frame& frame) override;
+    // Kept in memory, so tests see what the application copied.
+    void setClipboardText(const std::string& text) override;
+    std::optional<std::string> clipboardText() const override;
 
     void inject(const BackendEvent& event);
     // Changes the screen size and queues the Resize event a window would send.
@@ -41,4 +44,5 @@ private:
     std::vector<std::uint8_t> m_lastFrameBytes;
     Frame m_lastFrame;
     int m_presentCount = 0;
+    std::optional<std::string> m_clipboardText;
 };

@@ -203,6 +203,24 @@ void SDLBackend::present(const Frame& frame)
     redraw();
 }
 
+void SDLBackend::setClipboardText(const std::string& text)
+{
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        std::fprintf(stderr, "Smudgewell: cannot copy to the clipboard: %s\n", SDL_GetError());
+}
+
+std::optional<std::string> SDLBackend::clipboardText() const
+{
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return std::nullopt;
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
 bool SDLBackend::prepareTexture(int width, int height)
 {
     if (m_texture && width == m_textureWidth && height == m_textureHeight)

@@ -32,6 +32,8 @@ public:
     std::vector<BackendEvent> waitForEvents(double timeoutSeconds) override;
     void wakeUp() override;
     void present(const Frame& frame) override;
+    void setClipboardText(const std::string& text) override;
+    std::optional<std::string> clipboardText() const override;
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;

@@ -1,6 +1,7 @@
 #include "Foundation/DispatchQueue.h"
 
 #include "Foundation/RunLoop.h"
+#include "Support/VirtualClockTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,7 @@
 
 namespace {
 
-class DispatchQueueTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        RunLoop::main().reset();
-        RunLoop::main().useVirtualClock();
-    }
-    void TearDown() override
-    {
-        DispatchQueue::global().waitUntilIdle();
-        RunLoop::main().reset();
-        RunLoop::main().useRealClock();
-    }
-};
+using DispatchQueueTest = VirtualClockTest;
 
 } // namespace
 
