@@ -1,5 +1,6 @@
 #include "Foundation/DispatchQueue.h"
 #include "PhotosUI/PhotoDecoder.h"
+#include "PhotosUI/VipsStartup.h"
 #include "Smudgewell/MaskedImageView.h"
 #include "Smudgewell/UIViewStyling.h"
 #include "Smudgewell/ViewController.h"
@@ -108,6 +109,8 @@ BENCHMARK(PickToScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 // export and its peer encode, since a JPEG encoder's speed follows the detail.
 vips::VImage photoLikePicture()
 {
+    // Started as the editor starts it, whichever benchmark runs first.
+    VipsStartup::ensureStarted();
     auto grain = [](double sigma, double softness) {
         return vips::VImage::gaussnoise(4032, 3024, vips::VImage::option()->set("sigma", sigma)).gaussblur(softness);
     };
@@ -149,8 +152,8 @@ BENCHMARK(ExportWithTenPaintedLayers)->Unit(benchmark::kMillisecond)->Iterations
 // The peer: libvips alone encoding the same picture as a JPEG of the same quality.
 void VipsEncodeJPEG(benchmark::State& state)
 {
-    vips_cache_set_max(0);
     auto picture = photoLikePicture();
+    vips_cache_set_max(0);
     for (auto _ : state) {
         VipsBlob* blob = picture.jpegsave_buffer(vips::VImage::option()->set("Q", 92)->set("strip", true));
         benchmark::DoNotOptimize(blob);

@@ -52,16 +52,79 @@ CGRect GaussianBlurStep::outputExtent(CGRect inputExtent) const
     return CGRectInset(inputExtent, -grow, -grow);
 }
 
+CoarseGrid GaussianBlurStep::gridOf(const WorkingSpace& space) const
+{
+    auto cell = [this](double scale) {
+        double sigma = m_sigma * scale;
+        return sigma < coarseFromSigma ? 1LL : PixelRect::saturated(sigma / sigmaInCells);
+    };
+    // Cells keep their place in the framework's space, so parts of a picture
+    // rendered apart meet the whole.
+    return CoarseGrid(cell(space.scaleX), cell(space.scaleY), PixelRect::saturated(std::floor(space.offsetX)),
+        PixelRect::saturated(std::floor(space.offsetY)));
+}
+
+GaussianBlurStep::Sigmas GaussianBlurStep::sigmasOn(const CoarseGrid& grid, const WorkingSpace& space) const
+{
+    // Averaging into cells of k pixels adds (k² − 1)/12 to the variance,
+    // interpolating back (k² − 1)/6 over the pixels of a cell.
+    auto inCells = [](double sigma, long long cell) {
+        double added = (double(cell) * double(cell) - 1) / 4;
+        return std::sqrt(std::max(sigma * sigma - added, 0.0)) / double(cell);
+    };
+    return { inCells(m_sigma * space.scaleX, grid.cellX()), inCells(m_sigma * space.scaleY, grid.cellY()) };
+}
+
+PixelRect GaussianBlurStep::cellsRead(const CoarseGrid& grid, const PixelRect& output, const WorkingSpace& space) const
+{
+    Sigmas sigmas = sigmasOn(grid, space);
+    return grid.cellsAround(output).grownBy(reach(sigmas.x), reach(sigmas.y));
+}
+
+long long GaussianBlurStep::reach(double sigma)
+{
+    return lineFilter(sigma)->reach() + 1;
+}
+
+bool GaussianBlurStep::isFine(const CoarseGrid& grid)
+{
+    return grid.cellX() == 1 && grid.cellY() == 1;
+}
+
 PixelRect GaussianBlurStep::inputRect(const PixelRect& output, const StepContext& context) const
 {
-    auto reach = [this](double scale) { return lineFilter(m_sigma * scale)->reach() + 1; };
-    return output.grownBy(reach(context.space.scaleX), reach(context.space.scaleY));
+    CoarseGrid grid = gridOf(context.space);
+    if (isFine(grid))
+        return output.grownBy(reach(m_sigma * context.space.scaleX), reach(m_sigma * context.space.scaleY));
+    return grid.pixelsOf(cellsRead(grid, output, context.space));
 }
 
 bool GaussianBlurStep::apply(Raster& raster, const PixelRect& output, const PixelRect& input, const StepContext& context) const
 {
-    auto rows = lineFilter(m_sigma * context.space.scaleX);
-    auto columns = lineFilter(m_sigma * context.space.scaleY);
+    CoarseGrid grid = gridOf(context.space);
+    if (isFine(grid)) {
+        blur(raster, output, input, { m_sigma * context.space.scaleX, m_sigma * context.space.scaleY });
+        return true;
+    }
+    return blurOnCells(raster, output, grid, context);
+}
+
+bool GaussianBlurStep::blurOnCells(Raster& raster, const PixelRect& output, const CoarseGrid& grid, const StepContext& context) const
+{
+    PixelRect inputCells = cellsRead(grid, output, context.space);
+    auto cells = ScratchRaster::allocate(inputCells, context.scratch);
+    if (!cells)
+        return false;
+    grid.reduce(raster, cells->raster(), inputCells);
+    blur(cells->raster(), grid.cellsAround(output), inputCells, sigmasOn(grid, context.space));
+    grid.enlarge(cells->raster(), raster, output);
+    return true;
+}
+
+void GaussianBlurStep::blur(Raster& raster, const PixelRect& output, const PixelRect& input, Sigmas sigmas)
+{
+    auto rows = lineFilter(sigmas.x);
+    auto columns = lineFilter(sigmas.y);
     const auto stride = static_cast<std::ptrdiff_t>(raster.stride());
     // Rows of the whole input, written only where the columns pass reads.
     filterInGroups(*rows, input.height(), [&](long long first, int lanes) {
@@ -72,5 +135,4 @@ bool GaussianBlurStep::apply(Raster& raster, const PixelRect& output, const Pixe
         return LineFilter::Lines { raster.pixel(output.x0 + first, input.y0), stride, 1, lanes, input.height(), output.y0 - input.y0,
             output.y1 - input.y0 };
     });
-    return true;
 }

@@ -5,16 +5,19 @@
 #include "CoreImage/SRGBTransfer.h"
 
 #include <algorithm>
+#include <atomic>
 
-RecipeRenderer::RecipeRenderer(ScratchBuffers& scratch, long long stripPixels)
+RecipeRenderer::RecipeRenderer(ScratchBuffers& scratch, long long stripPixels, long long cachedStripPixels)
     : m_scratch(scratch)
     , m_stripPixels(stripPixels)
+    , m_cachedStripPixels(cachedStripPixels)
 {
 }
 
 RecipeRenderer::RecipeRenderer(ScratchBuffers& scratch, std::vector<Stage> stages, const RecipeSource* source, const WorkingSpace& space)
     : m_scratch(scratch)
     , m_stripPixels(defaultStripPixels)
+    , m_cachedStripPixels(defaultCachedStripPixels)
     , m_space(space)
     , m_stages(std::move(stages))
     , m_source(source)
@@ -32,16 +35,28 @@ std::shared_ptr<CGImage> RecipeRenderer::render(const CIImage& image, CGRect fro
         m_stages.push_back({ level->step(), level->input()->extent(), level->extent() });
     m_source = level->source();
 
-    bool complete = true;
-    long long rows = stripHeight(width, height);
+    Strips strips = stripsOf(width, height);
+    std::atomic<bool> complete = true;
     auto bitmap = CGImage::create(width, height, [&](std::uint8_t* pixels, std::size_t bytesPerRow) {
-        for (long long top = height; top > 0 && complete; top -= rows) {
-            PixelRect strip { 0, std::max(0LL, top - rows), width, top };
+        auto renderStrip = [&](long long index) {
+            long long top = height - index * strips.rows;
+            PixelRect strip { 0, std::max(0LL, top - strips.rows), width, top };
             auto computed = renderRaster(strip);
             if (computed)
                 encode(computed->raster(), strip, pixels, bytesPerRow, height);
-            complete = computed.has_value();
+            else
+                complete = false;
+        };
+        long long count = (height + strips.rows - 1) / strips.rows;
+        if (strips.sideBySide) {
+            KernelThreads::parallelForWithKernelsInline(static_cast<std::size_t>(count), [&](std::size_t begin, std::size_t end) {
+                for (std::size_t index = begin; index < end && complete; ++index)
+                    renderStrip(static_cast<long long>(index));
+            });
+            return;
         }
+        for (long long index = 0; index < count && complete; ++index)
+            renderStrip(index);
     });
     return complete ? bitmap : nullptr;
 }
@@ -82,17 +97,20 @@ RecipeRenderer::StripPlan RecipeRenderer::plan(const PixelRect& strip) const
     return result;
 }
 
-long long RecipeRenderer::stripHeight(long long width, long long height) const
+RecipeRenderer::Strips RecipeRenderer::stripsOf(long long width, long long height) const
 {
-    PixelRect whole = plan({ 0, 0, width, height }).bounds;
-    if (whole.area() <= double(m_stripPixels))
-        return height;
     // Rows of margin every strip reads beyond its own, whatever its height.
     PixelRect oneRow = plan({ 0, height - 1, width, height }).bounds;
     long long margin = oneRow.height() - 1;
+    long long cachedRows = m_cachedStripPixels / std::max(1LL, oneRow.width());
+    if (cachedRows > 0 && height > cachedRows && margin * marginsPerCachedStrip <= cachedRows)
+        return { cachedRows, true };
+    PixelRect whole = plan({ 0, 0, width, height }).bounds;
+    if (whole.area() <= double(m_stripPixels))
+        return { height, false };
     long long fitting = m_stripPixels / std::max(1LL, oneRow.width()) - margin;
     // Strips at least as tall as their margin, or the margins cost more than the strips.
-    return std::clamp(std::max(fitting, std::min(margin, height)), 1LL, height);
+    return { std::clamp(std::max(fitting, std::min(margin, height)), 1LL, height), false };
 }
 
 std::optional<ScratchRaster> RecipeRenderer::renderRaster(const PixelRect& rect)

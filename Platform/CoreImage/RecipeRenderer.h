@@ -21,8 +21,14 @@ class RecipeRenderer {
 public:
     // Working pixels a strip aims for: 128 MiB of float pixels.
     static constexpr long long defaultStripPixels = 8LL << 20;
+    // Where margins are thin, strips small enough to stay in one core's
+    // cache through the whole chain (1.5 MiB), computed side by side; 0 for none.
+    static constexpr long long defaultCachedStripPixels = 96LL << 10;
+    // A cached strip at least this many times as tall as its margin.
+    static constexpr long long marginsPerCachedStrip = 4;
 
-    explicit RecipeRenderer(ScratchBuffers& scratch, long long stripPixels = defaultStripPixels);
+    explicit RecipeRenderer(
+        ScratchBuffers& scratch, long long stripPixels = defaultStripPixels, long long cachedStripPixels = defaultCachedStripPixels);
 
     // None, with a message on stderr, when it cannot be computed.
     std::shared_ptr<CGImage> render(const CIImage& image, CGRect fromRect, int width, int height);
@@ -48,7 +54,11 @@ private:
     RecipeRenderer(ScratchBuffers& scratch, std::vector<Stage> stages, const RecipeSource* source, const WorkingSpace& space);
 
     StripPlan plan(const PixelRect& strip) const;
-    long long stripHeight(long long width, long long height) const;
+    struct Strips {
+        long long rows;
+        bool sideBySide;
+    };
+    Strips stripsOf(long long width, long long height) const;
     std::optional<ScratchRaster> renderRaster(const PixelRect& rect);
     bool runChain(Raster& raster, const StripPlan& strip);
     void encode(const Raster& raster, const PixelRect& strip, std::uint8_t* pixels, std::size_t bytesPerRow, long long height) const;
@@ -57,6 +67,7 @@ private:
 
     ScratchBuffers& m_scratch;
     long long m_stripPixels;
+    long long m_cachedStripPixels;
     WorkingSpace m_space;
     std::vector<Stage> m_stages; // top first
     const RecipeSource* m_source = nullptr;

@@ -5,18 +5,12 @@
 
 namespace {
 
-constexpr int encodingSteps = 65535;
-
 float clampedUnit(float value)
 {
     // Written so NaN gives 0.
     return value > 0 ? (value < 1 ? value : 1) : 0;
 }
 
-std::uint8_t encodeChannel(float linear, const std::uint8_t* table)
-{
-    return table[static_cast<std::size_t>(clampedUnit(linear) * encodingSteps + 0.5f)];
-}
 
 } // namespace
 
@@ -45,15 +39,24 @@ const std::array<float, 256>& SRGBTransfer::decodingTable()
     return table;
 }
 
-const std::uint8_t* SRGBTransfer::encodingTable()
+const SRGBTransfer::Encoding& SRGBTransfer::encoding()
 {
-    static const std::vector<std::uint8_t> table = [] {
-        std::vector<std::uint8_t> codes(encodingSteps + 1);
-        for (int index = 0; index <= encodingSteps; ++index)
-            codes[index] = static_cast<std::uint8_t>(std::lround(255 * toEncoded(float(index) / encodingSteps)));
-        return codes;
+    static const Encoding tables = [] {
+        Encoding built {};
+        built.threshold[0] = -INFINITY;
+        for (int code = 1; code < 256; ++code)
+            built.threshold[code] = float(toLinear((code - 0.5) / 255.0));
+        built.threshold[256] = INFINITY;
+        int code = 0;
+        for (int bucket = 0; bucket <= Encoding::buckets; ++bucket) {
+            float start = float(bucket) / Encoding::buckets;
+            while (built.threshold[code + 1] <= start)
+                ++code;
+            built.lowestCode[bucket] = static_cast<std::uint8_t>(code);
+        }
+        return built;
     }();
-    return table.data();
+    return tables;
 }
 
 inline Float4 SRGBTransfer::decodePixel(const std::uint8_t* bgra, const std::array<float, 256>& table)
@@ -69,18 +72,34 @@ inline Float4 SRGBTransfer::decodePixel(const std::uint8_t* bgra, const std::arr
     return withAlpha(Float4 { channel(bgra[2]), channel(bgra[1]), channel(bgra[0]), 0 }, opacity);
 }
 
-inline void SRGBTransfer::encodePixel(Float4 pixel, std::uint8_t* bgra, const std::uint8_t* table)
+inline void SRGBTransfer::encodeColour(Float4 straight, std::uint8_t* bgr, const Encoding& encoding)
 {
-    int alpha = static_cast<int>(clampedUnit(pixel[3]) * 255 + 0.5f);
-    if (alpha == 0) {
-        bgra[0] = bgra[1] = bgra[2] = bgra[3] = 0;
+    typedef int Int4 __attribute__((vector_size(16)));
+    // Clamped to the unit interval, NaN to 0, all four channels at once.
+    Float4 value = straight > 0 ? (straight < 1 ? straight : splat(1)) : splat(0);
+    Int4 bucket = __builtin_convertvector(value * float(Encoding::buckets), Int4);
+    for (int channel = 0; channel < 3; ++channel) {
+        int code = encoding.lowestCode[static_cast<std::size_t>(bucket[channel])];
+        bgr[2 - channel] = static_cast<std::uint8_t>(code + (value[channel] >= encoding.threshold[static_cast<std::size_t>(code) + 1]));
+    }
+}
+
+inline void SRGBTransfer::encodePixel(Float4 pixel, std::uint8_t* bgra, const Encoding& encoding)
+{
+    float opacity = clampedUnit(pixel[3]);
+    int alpha = static_cast<int>(opacity * 255 + 0.5f);
+    bgra[3] = static_cast<std::uint8_t>(alpha);
+    if (alpha == 255) {
+        encodeColour(pixel, bgra, encoding);
         return;
     }
-    Float4 straight = alpha == 255 ? pixel : pixel / clampedUnit(pixel[3]);
-    std::uint8_t codes[3] = { encodeChannel(straight[2], table), encodeChannel(straight[1], table), encodeChannel(straight[0], table) };
+    if (alpha == 0) {
+        bgra[0] = bgra[1] = bgra[2] = 0;
+        return;
+    }
+    encodeColour(pixel / opacity, bgra, encoding);
     for (int channel = 0; channel < 3; ++channel)
-        bgra[channel] = alpha == 255 ? codes[channel] : static_cast<std::uint8_t>((codes[channel] * alpha + 127) / 255);
-    bgra[3] = static_cast<std::uint8_t>(alpha);
+        bgra[channel] = static_cast<std::uint8_t>((bgra[channel] * alpha + 127) / 255);
 }
 
 void SRGBTransfer::decodeRow(const std::uint8_t* bgra, Float4* pixels, long long count)
@@ -92,7 +111,7 @@ void SRGBTransfer::decodeRow(const std::uint8_t* bgra, Float4* pixels, long long
 
 void SRGBTransfer::encodeRow(const Float4* pixels, std::uint8_t* bgra, long long count)
 {
-    const std::uint8_t* table = encodingTable();
+    const Encoding& tables = encoding();
     for (long long index = 0; index < count; ++index, bgra += 4)
-        encodePixel(pixels[index], bgra, table);
+        encodePixel(pixels[index], bgra, tables);
 }

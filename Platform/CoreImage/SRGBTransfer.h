@@ -19,10 +19,22 @@ public:
     static void encodeRow(const Float4* pixels, std::uint8_t* bgra, long long count);
 
 private:
+    // Rounds linear values in [0, 1] to their nearest 8-bit code, exactly:
+    // a bucket of the unit interval gives the lowest code any of its values
+    // rounds to, and the code's upper threshold says whether the value is past it.
+    struct Encoding {
+        // Buckets narrower than the closest two thresholds (3.0e-4 apart,
+        // on the curve's straight start), so each holds at most one.
+        static constexpr int buckets = 4096;
+        std::array<std::uint8_t, buckets + 1> lowestCode;
+        // threshold[c]: the least linear value that rounds to code c or above.
+        std::array<float, 257> threshold;
+    };
+
     static const std::array<float, 256>& decodingTable();
-    // 8-bit codes of linear values in [0, 1], in steps of 1/65535: within
-    // 0.06 of a level of the exact curve where it is steepest.
-    static const std::uint8_t* encodingTable();
+    static const Encoding& encoding();
     static Float4 decodePixel(const std::uint8_t* bgra, const std::array<float, 256>& table);
-    static void encodePixel(Float4 pixel, std::uint8_t* bgra, const std::uint8_t* table);
+    // Codes of r, g, b, written in the order b, g, r.
+    static void encodeColour(Float4 straight, std::uint8_t* bgr, const Encoding& encoding);
+    static void encodePixel(Float4 pixel, std::uint8_t* bgra, const Encoding& encoding);
 };

@@ -6,8 +6,10 @@
 
 namespace {
 
-// Enough for the buffers of a render and of one running beside it.
-constexpr std::size_t keptBuffers = 4;
+// Enough for the strips of several renders running side by side, each
+// strip a buffer of its own, within a bound on memory kept idle.
+constexpr std::size_t keptBuffers = 32;
+constexpr std::size_t keptBytes = std::size_t(128) << 20;
 
 } // namespace
 
@@ -35,14 +37,23 @@ struct ScratchBuffers::Buffer::Pool {
         return taken;
     }
 
+    std::size_t idleBytes() const
+    {
+        std::size_t bytes = 0;
+        for (const Idle& buffer : idle)
+            bytes += buffer.capacity * sizeof(Float4);
+        return bytes;
+    }
+
     void giveBack(std::unique_ptr<Float4[]> storage, std::size_t capacity)
     {
         std::lock_guard guard(lock);
         idle.push_back({ std::move(storage), capacity });
-        if (idle.size() <= keptBuffers)
-            return;
-        auto smallest = std::min_element(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.capacity < b.capacity; });
-        idle.erase(smallest);
+        // Beyond the bounds the largest go first: they would crowd out the many small ones.
+        while (idle.size() > keptBuffers || idleBytes() > keptBytes) {
+            auto largest = std::max_element(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.capacity < b.capacity; });
+            idle.erase(largest);
+        }
     }
 };
 

@@ -46,6 +46,9 @@ struct ParallelJob {
     }
 };
 
+// Set while a part of parallelForWithKernelsInline runs in this thread.
+thread_local bool kernelsRunInline = false;
+
 ThreadPool& workers()
 {
     // The calling thread is one of the workers of every job.
@@ -64,6 +67,10 @@ void KernelThreads::parallelFor(std::size_t count, const Body& body)
 {
     if (count == 0)
         return;
+    if (kernelsRunInline) {
+        body(0, count);
+        return;
+    }
     std::size_t parts = std::min(count, threadCount() * partsPerThread);
     if (parts == 1) {
         body(0, count);
@@ -78,4 +85,14 @@ void KernelThreads::parallelFor(std::size_t count, const Body& body)
         workers().submit([job] { job->work(); });
     job->work();
     job->waitUntilFinished();
+}
+
+void KernelThreads::parallelForWithKernelsInline(std::size_t count, const Body& body)
+{
+    parallelFor(count, [&body](std::size_t begin, std::size_t end) {
+        bool outer = kernelsRunInline;
+        kernelsRunInline = true;
+        body(begin, end);
+        kernelsRunInline = outer;
+    });
 }

@@ -12,5 +12,9 @@ public:
 
     // Calls body on disjoint ranges covering [0, count).
     static void parallelFor(std::size_t count, const Body& body);
+    // The same, for work already cut into parts small enough for one core's
+    // cache: the kernels a part calls run in its thread, one after another,
+    // so its pixels stay in that cache from one kernel to the next.
+    static void parallelForWithKernelsInline(std::size_t count, const Body& body);
     static std::size_t threadCount();
 };

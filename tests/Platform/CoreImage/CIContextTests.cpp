@@ -94,20 +94,42 @@ TEST(CIContext, AbsurdParametersNeitherCrashNorHang)
     EXPECT_TRUE(context->render(tiny, tiny->extent(), { 4, 4 }));
 }
 
-TEST(CIContext, StripsJoinWithoutSeams)
+TEST(CIContext, StripsAndPartsJoinWithoutSeams)
 {
-    // The same blur in one piece and in strips a few rows tall.
+    // The same blur in one piece, in strips a few rows tall, and a part of
+    // it alone; a narrow blur and one wide enough to run on coarse cells.
     auto photo = syntheticPhoto(60, 200);
     auto source = make<CIImage>(photo);
-    auto blurred = applyFilter("CIHexagonalPixellate",
-        applyFilter("CIGaussianBlur", clampedToExtent(source), { { kCIInputRadiusKey, NSNumber::numberWithDouble(4) } }),
-        { { kCIInputScaleKey, NSNumber::numberWithDouble(9) } })
-                       ->imageByCroppingToRect(source->extent());
+    for (double radius : { 4.0, 40.0 }) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        auto blurred = applyFilter("CIHexagonalPixellate",
+            applyFilter("CIGaussianBlur", clampedToExtent(source), { { kCIInputRadiusKey, NSNumber::numberWithDouble(radius) } }),
+            { { kCIInputScaleKey, NSNumber::numberWithDouble(9) } })
+                           ->imageByCroppingToRect(source->extent());
+        ScratchBuffers scratch;
+        auto whole = RecipeRenderer(scratch).render(*blurred, source->extent(), 60, 200);
+        auto strips = RecipeRenderer(scratch, 6000).render(*blurred, source->extent(), 60, 200);
+        auto part = RecipeRenderer(scratch).render(*blurred, CGRectMake(13, 41, 30, 90), 30, 90);
+        ASSERT_TRUE(whole && strips && part);
+        EXPECT_LE(largestDifference(*strips, LinearImage::fromBitmap(*whole)), 0.5);
+        // Bitmap rows go down: the part's top row is the whole's row 200 − 131.
+        EXPECT_LE(largestDifference(*part, LinearImage::fromBitmap(*whole).cropped(13, 200 - 131, 30, 90)), 0.5);
+    }
+}
+
+TEST(CIContext, StripsSideBySideMatchOnePiece)
+{
+    // Thin margins: strips small enough for a core's cache, computed at once.
+    auto photo = syntheticPhoto(90, 300);
+    auto source = make<CIImage>(photo);
+    auto recipe = applyFilter("CISepiaTone",
+        applyFilter("CIHexagonalPixellate", clampedToExtent(source), { { kCIInputScaleKey, NSNumber::numberWithDouble(9) } })
+            ->imageByCroppingToRect(source->extent()));
     ScratchBuffers scratch;
-    auto whole = RecipeRenderer(scratch).render(*blurred, source->extent(), 60, 200);
-    auto strips = RecipeRenderer(scratch, 6000).render(*blurred, source->extent(), 60, 200);
-    ASSERT_TRUE(whole && strips);
-    EXPECT_LE(largestDifference(*strips, LinearImage::fromBitmap(*whole)), 0.5);
+    auto onePiece = RecipeRenderer(scratch, RecipeRenderer::defaultStripPixels, 0).render(*recipe, source->extent(), 90, 300);
+    auto sideBySide = RecipeRenderer(scratch, RecipeRenderer::defaultStripPixels, 12000).render(*recipe, source->extent(), 90, 300);
+    ASSERT_TRUE(onePiece && sideBySide);
+    EXPECT_EQ(largestDifference(*sideBySide, LinearImage::fromBitmap(*onePiece)), 0);
 }
 
 } // namespace

@@ -48,6 +48,15 @@ struct LinearImage {
         return result;
     }
 
+    // The part of w × h pixels from column x, row y (rows top-down).
+    LinearImage cropped(int x, int y, int w, int h) const
+    {
+        LinearImage part(w, h);
+        for (int row = 0; row < h; ++row)
+            std::copy_n(&at(x, y + row), w, &part.at(0, row));
+        return part;
+    }
+
     static double toLinear(double encoded)
     {
         return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);

@@ -1,0 +1,103 @@
+#include "CoreImage/CoarseGrid.h"
+
+#include <vector>
+
+namespace {
+
+long long floorDivide(long long numerator, long long denominator)
+{
+    long long quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
+
+// Where a pixel's centre falls between two cell centres along one axis: the
+// cell before it and the share of the cell after.
+struct Between {
+    long long cell;
+    float after;
+};
+
+Between between(long long pixel, long long cell, long long origin)
+{
+    // (pixel + ½ − origin) / cell − ½, in halves of a pixel so it stays whole.
+    long long halves = 2 * (pixel - origin) + 1 - cell;
+    long long before = floorDivide(halves, 2 * cell);
+    return { before, float(halves - before * 2 * cell) / float(2 * cell) };
+}
+
+} // namespace
+
+CoarseGrid::CoarseGrid(long long cellX, long long cellY, long long originX, long long originY)
+    : m_cellX(cellX)
+    , m_cellY(cellY)
+    , m_originX(originX)
+    , m_originY(originY)
+{
+}
+
+long long CoarseGrid::firstPixelOf(long long index, long long cell, long long origin)
+{
+    // Saturating: cells of far-reaching blurs lie beyond any pixel.
+    return PixelRect::saturated(double(origin) + double(index) * double(cell));
+}
+
+PixelRect CoarseGrid::cellsAround(const PixelRect& pixels) const
+{
+    if (pixels.isEmpty())
+        return {};
+    return { between(pixels.x0, m_cellX, m_originX).cell, between(pixels.y0, m_cellY, m_originY).cell,
+        between(pixels.x1 - 1, m_cellX, m_originX).cell + 2, between(pixels.y1 - 1, m_cellY, m_originY).cell + 2 };
+}
+
+PixelRect CoarseGrid::pixelsOf(const PixelRect& cells) const
+{
+    if (cells.isEmpty())
+        return {};
+    return { firstPixelOf(cells.x0, m_cellX, m_originX), firstPixelOf(cells.y0, m_cellY, m_originY), firstPixelOf(cells.x1, m_cellX, m_originX),
+        firstPixelOf(cells.y1, m_cellY, m_originY) };
+}
+
+void CoarseGrid::reduce(const Raster& fine, Raster& coarse, const PixelRect& cells) const
+{
+    const float share = 1.0f / float(m_cellX * m_cellY);
+    Raster::forEachRow(cells, [&](long long cellRow) {
+        Float4* sums = coarse.pixel(cells.x0, cellRow);
+        std::fill(sums, sums + cells.width(), splat(0));
+        long long top = firstPixelOf(cellRow, m_cellY, m_originY);
+        for (long long y = top; y < top + m_cellY; ++y) {
+            const Float4* pixel = fine.pixel(firstPixelOf(cells.x0, m_cellX, m_originX), y);
+            for (long long cell = 0; cell < cells.width(); ++cell) {
+                for (long long column = 0; column < m_cellX; ++column)
+                    sums[cell] += *pixel++;
+            }
+        }
+        for (long long cell = 0; cell < cells.width(); ++cell)
+            sums[cell] *= share;
+    });
+}
+
+void CoarseGrid::enlarge(const Raster& coarse, Raster& fine, const PixelRect& output) const
+{
+    if (output.isEmpty())
+        return;
+    std::vector<Between> columns;
+    columns.reserve(static_cast<std::size_t>(output.width()));
+    for (long long x = output.x0; x < output.x1; ++x)
+        columns.push_back(between(x, m_cellX, m_originX));
+    const long long firstCell = columns.front().cell, cellCount = columns.back().cell + 2 - firstCell;
+    Raster::forEachRow(output, [&](long long y) {
+        // The two cell rows around this pixel row, mixed once for every cell, then across.
+        thread_local std::vector<Float4> mixed;
+        mixed.resize(static_cast<std::size_t>(cellCount));
+        Between row = between(y, m_cellY, m_originY);
+        const Float4* below = coarse.pixel(firstCell, row.cell);
+        const Float4* above = coarse.pixel(firstCell, row.cell + 1);
+        for (long long cell = 0; cell < cellCount; ++cell)
+            mixed[cell] = below[cell] + (above[cell] - below[cell]) * row.after;
+        Float4* pixel = fine.pixel(output.x0, y);
+        for (const Between& column : columns) {
+            const Float4* pair = &mixed[column.cell - firstCell];
+            *pixel++ = pair[0] + (pair[1] - pair[0]) * column.after;
+        }
+    });
+}
