@@ -353,7 +353,9 @@ void CARenderer::drawDelegateContent(CALayer& layer, const CALayerValues& values
     context.drawImage(*drawn, { values.bounds.origin, shown });
 }
 
-// As the kept drawing would show: clipped to the bounds, stretched while they animate.
+// As the kept drawing would show: clipped to the whole pixels its bitmap
+// covers, stretched while the bounds animate. Whole pixels also keep the
+// clip a set of pixels, which photo-sized drawing needs to run in bands.
 void CARenderer::drawDelegateContentAfresh(CALayer& layer, const CALayerValues& values, CGContext& context)
 {
     auto delegate = layer.delegate();
@@ -361,7 +363,7 @@ void CARenderer::drawDelegateContentAfresh(CALayer& layer, const CALayerValues& 
     if (!delegate || CGRectIsEmpty(model) || CGRectIsEmpty(values.bounds))
         return;
     context.saveGState();
-    context.clipToRect(values.bounds);
+    context.clipToRect(context.onWholePixels(values.bounds, CGPixelRounding::outward));
     context.translateCTM(values.bounds.origin.x, values.bounds.origin.y);
     context.scaleCTM(values.bounds.size.width / model.size.width, values.bounds.size.height / model.size.height);
     context.translateCTM(-model.origin.x, -model.origin.y);
