@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstring>
 
 namespace {
@@ -507,6 +509,32 @@ TEST(CARendererBands, DrawTheSameTreeAsOnePass)
     // To the rounding of resampling: where a band's samples stay inside a
     // picture, Cairo takes a faster path with coarser weights.
     EXPECT_EQ(bytesApart(*inBands, *inOneGo, 3), 0);
+}
+
+// How many bands a photo-sized drawing of the delegate runs in.
+class BandCountingDelegate : public CALayerDelegate {
+public:
+    void drawLayerInContext(CALayer&, CGContext& context) override
+    {
+        std::atomic<int> runs = 0;
+        context.drawInBands([&](CGContext&) { ++runs; });
+        bands = runs;
+    }
+    int bands = 0;
+};
+
+// A photo-sized drawing runs in bands only under a clip of whole pixels:
+// at a scale that puts the bounds' edge inside a pixel, a snapshot clips to
+// the whole pixels the kept bitmap would cover.
+TEST(CARendererBands, DelegateDrawnAfreshAtAFractionalScaleStillDrawsInBands)
+{
+    auto delegate = std::make_shared<BandCountingDelegate>();
+    auto layer = layerWithFrame(CGRectMake(0, 0, 1024, 474));
+    layer->setDelegate(delegate);
+    const double scale = 6.3797;
+    auto context = CGContext::bitmap(int(std::ceil(1024 * scale)), int(std::ceil(474 * scale)), scale, false);
+    CARenderer::renderAfresh(*layer, *context);
+    EXPECT_GT(delegate->bands, 1);
 }
 
 // A snapshot draws its masked layers' pictures and masks apart, all at
