@@ -345,7 +345,8 @@ cairo_pattern_t* CGContext::imagePattern(const CGImage& image, CGRect rect) cons
 
 void CGContext::drawImage(const CGImage& image, CGRect rect)
 {
-    if (!isDrawable(rect) || image.width() == 0 || image.height() == 0)
+    // Drawing is always source-over: a picture without ink changes nothing.
+    if (!isDrawable(rect) || image.width() == 0 || image.height() == 0 || !image.hasInk())
         return;
     rect = alignedToPixels(image, CGRectStandardize(rect));
     drawInBands([&](CGContext& band) { band.paintImage(image, rect); }, rect);

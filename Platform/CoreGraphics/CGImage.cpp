@@ -225,6 +225,23 @@ bool CGImage::findOpaque() const
     return opaque;
 }
 
+bool CGImage::hasInk() const
+{
+    std::call_once(m_inkFound, [this] { m_hasInk = findInk(); });
+    return m_hasInk;
+}
+
+bool CGImage::findInk() const
+{
+    for (int y = 0; y < height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data() + std::size_t(y) * bytesPerRow());
+        // Alpha is the high byte of ARGB32.
+        if (std::any_of(row, row + width(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
+            return true;
+    }
+    return false;
+}
+
 CGRect CGImage::findInkBounds() const
 {
     int top = height(), bottom = -1, left = width(), right = -1;

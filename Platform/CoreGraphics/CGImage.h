@@ -59,6 +59,8 @@ public:
     CGRect inkBounds() const;
     // Whether every pixel is fully opaque. Found once.
     bool isOpaque() const;
+    // Whether any pixel is not fully transparent. Found once, stopping at the first.
+    bool hasInk() const;
 
     // For drawing only: the surface must not be changed.
     cairo_surface_t* cairoSurface() const { return m_surface; }
@@ -67,10 +69,13 @@ private:
     static std::shared_ptr<CGImage> create(int width, int height, const PixelWriter& writer, CGPixelMemory::Contents contents);
     CGRect findInkBounds() const;
     bool findOpaque() const;
+    bool findInk() const;
 
     cairo_surface_t* m_surface;
     mutable std::once_flag m_inkBoundsFound;
     mutable CGRect m_inkBounds = CGRectZero;
     mutable std::once_flag m_opacityFound;
     mutable bool m_isOpaque = false;
+    mutable std::once_flag m_inkFound;
+    mutable bool m_hasInk = false;
 };

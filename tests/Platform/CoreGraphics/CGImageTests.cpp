@@ -74,7 +74,7 @@ TEST(CGImage, PNGRoundTripAndMissingFile)
 
 } // namespace
 
-TEST(CGImage, InkBoundsHoldEveryPixelThatIsNotFullyTransparent)
+TEST(CGImage, InkAndItsBoundsHoldEveryPixelThatIsNotFullyTransparent)
 {
     struct Case {
         const char* name;
@@ -92,6 +92,7 @@ TEST(CGImage, InkBoundsHoldEveryPixelThatIsNotFullyTransparent)
         for (CGPoint point : testCase.inked)
             rgba[(std::size_t(point.y) * 10 + std::size_t(point.x)) * 4 + 3] = 1; // the faintest ink counts
         auto image = CGImage::createFromRGBA(10, 7, rgba.data(), 40);
+        EXPECT_EQ(image->hasInk(), !testCase.inked.empty()) << testCase.name;
         EXPECT_EQ(image->inkBounds(), testCase.expected) << testCase.name;
     }
 }
