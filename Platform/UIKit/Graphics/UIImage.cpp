@@ -102,14 +102,15 @@ std::shared_ptr<UIImage> UIImage::imageWithCIImage(std::shared_ptr<::CIImage> re
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)
 {
-    // Asset images are shared while anyone holds them, as the platform caches them.
+    // Asset images are loaded once and kept, as the platform caches them:
+    // the app's few assets are small, and some are drawn on every export.
     static std::mutex lock;
-    static std::map<std::string, std::weak_ptr<UIImage>> cache;
+    static std::map<std::string, std::shared_ptr<UIImage>> cache;
     std::string key = withoutPNGExtension(name);
     if (key.empty())
         return nullptr;
     std::lock_guard guard(lock);
-    if (auto cached = cache[key].lock())
+    if (auto cached = cache[key])
         return cached;
     auto image = loadAsset(key);
     if (image)
@@ -201,6 +202,13 @@ CGSize UIImage::pixelsFor(const CGContext& context, CGRect rect, CGSize full) co
 // the pixels it covers (averaged in linear light, on the filter engine's
 // threads), kept until it is shown at another size: resampling a 12 MP
 // bitmap at every drawing is what costs.
+// Drawing is always source-over: a bitmap without ink leaves the context
+// as it was, and is not even shrunk for it.
+bool UIImage::isInkless() const
+{
+    return m_image && !m_image->hasInk();
+}
+
 std::shared_ptr<::CGImage> UIImage::shrunkBitmapFor(const CGContext& context, CGRect rect) const
 {
     CGSize full { double(m_image->width()), double(m_image->height()) };
@@ -228,7 +236,7 @@ std::shared_ptr<::CGImage> UIImage::bitmapForDrawing(const CGContext& context, C
 
 void UIImage::drawInRect(CGContext& context, CGRect rect) const
 {
-    if (CGRectIsEmpty(rect))
+    if (CGRectIsEmpty(rect) || isInkless())
         return;
     if (drawVisiblePartOfRecipe(context, rect))
         return;
@@ -248,7 +256,7 @@ void UIImage::drawAtPoint(CGContext& context, CGPoint point) const
 
 void UIImage::drawTemplateInRect(CGContext& context, CGRect rect, const CGColor& tint) const
 {
-    if (CGRectIsEmpty(rect))
+    if (CGRectIsEmpty(rect) || isInkless())
         return;
     auto bitmap = bitmapForDrawing(context, rect);
     if (!bitmap)

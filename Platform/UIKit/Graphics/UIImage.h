@@ -87,6 +87,7 @@ private:
     // The stored pixels to draw into rect: the bitmap, or the recipe computed for it.
     std::shared_ptr<::CGImage> bitmapForDrawing(const CGContext& context, CGRect rect) const;
     CGSize pixelsFor(const CGContext& context, CGRect rect, CGSize full) const;
+    bool isInkless() const;
     std::shared_ptr<::CGImage> shrunkBitmapFor(const CGContext& context, CGRect rect) const;
     CGSize recipePixelsFor(const CGContext& context, CGRect rect) const;
     // False when the whole recipe is to be drawn as usual.
