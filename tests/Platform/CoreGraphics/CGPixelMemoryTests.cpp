@@ -37,6 +37,21 @@ TEST(CGPixelMemory, ABigSurfacesMemoryServesTheNextOneCleared)
     cairo_surface_destroy(second);
 }
 
+// Kept memory is cleared in the background between uses: whether a surface
+// comes before, during or after that clear, it starts transparent.
+TEST(CGPixelMemory, KeptMemoryStartsTransparentWhateverTheBackgroundClearHasDone)
+{
+    for (int round = 0; round < 12; ++round) {
+        cairo_surface_t* surface = CGPixelMemory::createSurface(1800, 1200);
+        ASSERT_TRUE(allTransparent(surface)) << "round " << round;
+        cairo_t* cairo = cairo_create(surface);
+        cairo_set_source_rgba(cairo, 0.3, 0.6, 0.9, 1);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+    }
+}
+
 TEST(CGPixelMemory, SmallAndImpossibleSizesAreCairosOwn)
 {
     cairo_surface_t* small = CGPixelMemory::createSurface(40, 30);
