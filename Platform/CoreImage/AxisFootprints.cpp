@@ -38,6 +38,26 @@ void AxisFootprints::addPixel(double start, double end)
         if (overlap > 0)
             m_shares.push_back({ bin, static_cast<float>(overlap / width) });
     }
+    if (m_bins.extendEdges)
+        addBeyondEdges(start, end);
+}
+
+// What the footprint covers before the first bin and after the last goes to them.
+void AxisFootprints::addBeyondEdges(double start, double end)
+{
+    double width = end - start;
+    auto add = [this, width](long long bin, double overlap) {
+        if (overlap <= 0)
+            return;
+        auto begin = m_shares.begin() + static_cast<std::ptrdiff_t>(m_starts.back());
+        auto same = std::find_if(begin, m_shares.end(), [bin](const Share& share) { return share.bin == bin; });
+        if (same != m_shares.end())
+            same->weight += static_cast<float>(overlap / width);
+        else
+            m_shares.push_back({ bin, static_cast<float>(overlap / width) });
+    };
+    add(m_bins.firstBin, std::min(end, edge(m_bins.firstBin)) - start);
+    add(m_bins.lastBin, end - std::max(start, edge(m_bins.lastBin + 1)));
 }
 
 std::span<const AxisFootprints::Share> AxisFootprints::shares(long long pixel) const

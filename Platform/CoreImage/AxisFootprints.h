@@ -18,9 +18,11 @@ public:
         double origin = 0;
         double step = 1;
         bool snapToPixels = false;
-        // Bins outside contribute nothing (transparent).
+        // Bins outside contribute nothing (transparent), or, when the edges
+        // extend, the first and last bins stand for everything beyond them.
         long long firstBin = -PixelRect::farAway;
         long long lastBin = PixelRect::farAway;
+        bool extendEdges = false;
     };
 
     struct Share {
@@ -38,6 +40,7 @@ private:
     double edge(long long bin) const;
     long long binAt(double position) const;
     void addPixel(double start, double end);
+    void addBeyondEdges(double start, double end);
 
     Bins m_bins;
     long long m_first;

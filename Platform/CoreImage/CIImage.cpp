@@ -1,5 +1,6 @@
 #include "CoreImage/CIImage.h"
 
+#include "CoreImage/AffineClampStep.h"
 #include "CoreImage/BitmapSource.h"
 #include "CoreImage/ColorSource.h"
 #include "CoreImage/CropStep.h"
@@ -43,6 +44,17 @@ std::shared_ptr<CIImage> CIImage::imageWithColor(const std::shared_ptr<CIColor>&
 std::shared_ptr<CIImage> CIImage::imageByCroppingToRect(CGRect rect) const
 {
     return imageByApplyingStep(std::make_shared<CropStep>(rect));
+}
+
+// A bitmap extends its own edges, so that a reduced render of the clamped
+// picture is exact at its sides; anything else goes through the clamp step.
+std::shared_ptr<CIImage> CIImage::imageByClampingToExtent() const
+{
+    if (m_source && !m_step) {
+        if (auto extended = m_source->extendedPastEdges())
+            return std::shared_ptr<CIImage>(new CIImage(Recipe {}, std::move(extended)));
+    }
+    return imageByApplyingStep(std::make_shared<AffineClampStep>(CGAffineTransformIdentity));
 }
 
 std::shared_ptr<CIImage> CIImage::imageByApplyingStep(std::shared_ptr<const RecipeStep> step) const

@@ -39,6 +39,8 @@ public:
 
     CGRect extent() const { return m_extent; }
     std::shared_ptr<CIImage> imageByCroppingToRect(CGRect rect) const;
+    // Infinite: every point outside the extent takes the colour of the nearest edge pixel.
+    std::shared_ptr<CIImage> imageByClampingToExtent() const;
     // This image with one more filter; what CIFilter builds its output with.
     std::shared_ptr<CIImage> imageByApplyingStep(std::shared_ptr<const RecipeStep> step) const;
 

@@ -35,12 +35,6 @@ CoarseGrid::CoarseGrid(long long cellX, long long cellY, long long originX, long
 {
 }
 
-long long CoarseGrid::firstPixelOf(long long index, long long cell, long long origin)
-{
-    // Saturating: cells of far-reaching blurs lie beyond any pixel.
-    return PixelRect::saturated(double(origin) + double(index) * double(cell));
-}
-
 PixelRect CoarseGrid::cellsAround(const PixelRect& pixels) const
 {
     if (pixels.isEmpty())
@@ -49,31 +43,10 @@ PixelRect CoarseGrid::cellsAround(const PixelRect& pixels) const
         between(pixels.x1 - 1, m_cellX, m_originX).cell + 2, between(pixels.y1 - 1, m_cellY, m_originY).cell + 2 };
 }
 
-PixelRect CoarseGrid::pixelsOf(const PixelRect& cells) const
+WorkingSpace CoarseGrid::cellSpace(const WorkingSpace& space) const
 {
-    if (cells.isEmpty())
-        return {};
-    return { firstPixelOf(cells.x0, m_cellX, m_originX), firstPixelOf(cells.y0, m_cellY, m_originY), firstPixelOf(cells.x1, m_cellX, m_originX),
-        firstPixelOf(cells.y1, m_cellY, m_originY) };
-}
-
-void CoarseGrid::reduce(const Raster& fine, Raster& coarse, const PixelRect& cells) const
-{
-    const float share = 1.0f / float(m_cellX * m_cellY);
-    Raster::forEachRow(cells, [&](long long cellRow) {
-        Float4* sums = coarse.pixel(cells.x0, cellRow);
-        std::fill(sums, sums + cells.width(), splat(0));
-        long long top = firstPixelOf(cellRow, m_cellY, m_originY);
-        for (long long y = top; y < top + m_cellY; ++y) {
-            const Float4* pixel = fine.pixel(firstPixelOf(cells.x0, m_cellX, m_originX), y);
-            for (long long cell = 0; cell < cells.width(); ++cell) {
-                for (long long column = 0; column < m_cellX; ++column)
-                    sums[cell] += *pixel++;
-            }
-        }
-        for (long long cell = 0; cell < cells.width(); ++cell)
-            sums[cell] *= share;
-    });
+    double cellX = double(m_cellX), cellY = double(m_cellY);
+    return { space.scaleX / cellX, space.scaleY / cellY, (space.offsetX - double(m_originX)) / cellX, (space.offsetY - double(m_originY)) / cellY };
 }
 
 void CoarseGrid::enlarge(const Raster& coarse, Raster& fine, const PixelRect& output) const

@@ -102,6 +102,8 @@ std::shared_ptr<CIImage> affineClamp(const CIImage& input, const Values& values)
     CGAffineTransform t = transform(values, kCIInputTransformKey);
     if (CGAffineTransformIsIdentity(t) && CGRectIsInfinite(input.extent()))
         return same(input);
+    if (CGAffineTransformIsIdentity(t))
+        return input.imageByClampingToExtent();
     return input.imageByApplyingStep(std::make_shared<AffineClampStep>(t));
 }
 

@@ -96,7 +96,16 @@ PixelRect GaussianBlurStep::inputRect(const PixelRect& output, const StepContext
     CoarseGrid grid = gridOf(context.space);
     if (isFine(grid))
         return output.grownBy(reach(m_sigma * context.space.scaleX), reach(m_sigma * context.space.scaleY));
-    return grid.pixelsOf(cellsRead(grid, output, context.space));
+    // On cells the input is computed apart, on the grid itself.
+    return {};
+}
+
+long long GaussianBlurStep::rowsComputedApart(const StepContext& context) const
+{
+    CoarseGrid grid = gridOf(context.space);
+    if (isFine(grid))
+        return 0;
+    return PixelRect::saturated(double(grid.cellY()) * double(reach(sigmasOn(grid, context.space).y) + 1));
 }
 
 bool GaussianBlurStep::apply(Raster& raster, const PixelRect& output, const PixelRect& input, const StepContext& context) const
@@ -112,10 +121,9 @@ bool GaussianBlurStep::apply(Raster& raster, const PixelRect& output, const Pixe
 bool GaussianBlurStep::blurOnCells(Raster& raster, const PixelRect& output, const CoarseGrid& grid, const StepContext& context) const
 {
     PixelRect inputCells = cellsRead(grid, output, context.space);
-    auto cells = ScratchRaster::allocate(inputCells, context.scratch);
+    auto cells = context.renderInput(grid.cellSpace(context.space), inputCells);
     if (!cells)
         return false;
-    grid.reduce(raster, cells->raster(), inputCells);
     blur(cells->raster(), grid.cellsAround(output), inputCells, sigmasOn(grid, context.space));
     grid.enlarge(cells->raster(), raster, output);
     return true;

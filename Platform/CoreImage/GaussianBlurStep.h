@@ -18,6 +18,7 @@ public:
     CGRect outputExtent(CGRect inputExtent) const override;
     PixelRect inputRect(const PixelRect& output, const StepContext& context) const override;
     bool apply(Raster& raster, const PixelRect& output, const PixelRect& input, const StepContext& context) const override;
+    long long rowsComputedApart(const StepContext& context) const override;
 
     // Below this σ in working pixels the sampled Gaussian is used.
     static constexpr double recursiveFromSigma = 3;

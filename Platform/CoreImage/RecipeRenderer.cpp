@@ -99,9 +99,11 @@ RecipeRenderer::StripPlan RecipeRenderer::plan(const PixelRect& strip) const
 
 RecipeRenderer::Strips RecipeRenderer::stripsOf(long long width, long long height) const
 {
-    // Rows of margin every strip reads beyond its own, whatever its height.
+    // Rows of margin every strip reads or computes beyond its own, whatever its height.
     PixelRect oneRow = plan({ 0, height - 1, width, height }).bounds;
     long long margin = oneRow.height() - 1;
+    for (std::size_t stage = 0; stage < m_stages.size(); ++stage)
+        margin = std::min(margin + m_stages[stage].step->rowsComputedApart(contextOf(stage)), height);
     long long cachedRows = m_cachedStripPixels / std::max(1LL, oneRow.width());
     if (cachedRows > 0 && height > cachedRows && margin * marginsPerCachedStrip <= cachedRows)
         return { cachedRows, true };

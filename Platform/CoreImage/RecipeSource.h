@@ -4,6 +4,8 @@
 #include "CoreImage/Raster.h"
 #include "CoreImage/WorkingSpace.h"
 
+#include <memory>
+
 // Where a recipe's pixels come from: a bitmap or a constant colour.
 class RecipeSource {
 public:
@@ -14,4 +16,8 @@ public:
     // each working pixel the average of what its footprint covers, and
     // transparent outside the extent.
     virtual void render(Raster& raster, const PixelRect& rect, const WorkingSpace& space) const = 0;
+    // The same source with its edge pixels repeated without end, when it
+    // renders that itself: then a reduced render averages the repeated
+    // pixels too, exactly. None when it cannot.
+    virtual std::shared_ptr<const RecipeSource> extendedPastEdges() const { return nullptr; }
 };

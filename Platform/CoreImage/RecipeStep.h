@@ -36,4 +36,8 @@ public:
     // Reads input from the raster (which covers both rectangles) and writes
     // every pixel of output in place; false when scratch memory ran short.
     virtual bool apply(Raster& raster, const PixelRect& output, const PixelRect& input, const StepContext& context) const = 0;
+    // Rows around its output that the step computes apart (through
+    // renderInput) rather than reads: every strip pays for them again, so
+    // strips are kept at least this tall.
+    virtual long long rowsComputedApart(const StepContext&) const { return 0; }
 };

@@ -61,9 +61,22 @@ TEST(CIContext, ImpossibleRequestsGiveNoImage)
     EXPECT_FALSE(context->createCGImage(clampedToExtent(photo), clampedToExtent(photo)->extent()));
     EXPECT_FALSE(context->render(photo, CGRectMake(0, 0, 9, 7), { 1e6, 1e6 }));
     EXPECT_FALSE(context->render(photo, CGRectMake(0, 0, 9, 7), { 0, 7 }));
-    // A blur whose margins need more working memory than allowed.
-    auto huge = applyFilter("CIGaussianBlur", clampedToExtent(photo), { { kCIInputRadiusKey, NSNumber::numberWithDouble(1e7) } });
-    EXPECT_FALSE(context->createCGImage(huge, CGRectMake(0, 0, 9, 7)));
+}
+
+// Seen through so wide a blur, the clamped picture is its four quarters of
+// the plane, each the colour of a corner: every pixel is their mean.
+TEST(CIContext, ABlurFarWiderThanThePictureGivesTheMeanOfItsCorners)
+{
+    auto bitmap = syntheticPhoto(9, 7);
+    auto blurred = applyFilter("CIGaussianBlur", clampedToExtent(make<CIImage>(bitmap)), { { kCIInputRadiusKey, NSNumber::numberWithDouble(1e7) } });
+    auto rendered = CIContext::context()->createCGImage(blurred, CGRectMake(0, 0, 9, 7));
+    ASSERT_TRUE(rendered);
+    LinearImage source = LinearImage::fromBitmap(*bitmap), expected(9, 7);
+    for (auto& pixel : expected.pixels) {
+        for (int channel = 0; channel < 4; ++channel)
+            pixel[channel] = (source.at(0, 0)[channel] + source.at(8, 0)[channel] + source.at(0, 6)[channel] + source.at(8, 6)[channel]) / 4;
+    }
+    EXPECT_LE(largestDifference(*rendered, expected), 1);
 }
 
 TEST(CIContext, AbsurdParametersNeitherCrashNorHang)
