@@ -10,6 +10,10 @@
 
 namespace {
 
+// From this many pixels a scan of the whole picture is shared out over the cores.
+constexpr double kPixelsScannedInParallel = 1024.0 * 1024;
+
+
 // Cairo's own limit for image surfaces.
 constexpr int maximumSide = 32767;
 // Below this a copy is quicker on one core than handed out.
@@ -233,13 +237,21 @@ bool CGImage::hasInk() const
 
 bool CGImage::findInk() const
 {
-    for (int y = 0; y < height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data() + std::size_t(y) * bytesPerRow());
-        // Alpha is the high byte of ARGB32.
-        if (std::any_of(row, row + width(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
-            return true;
-    }
-    return false;
+    std::atomic<bool> inked { false };
+    auto scan = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end && !inked.load(std::memory_order_relaxed); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data() + y * bytesPerRow());
+            // Alpha is the high byte of ARGB32.
+            if (std::any_of(row, row + width(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
+                inked = true;
+        }
+    };
+    // A big clear picture is read whole: on every core, each part stopping once any has found ink.
+    if (double(width()) * height() >= kPixelsScannedInParallel)
+        KernelThreads::parallelFor(static_cast<std::size_t>(height()), scan);
+    else
+        scan(0, static_cast<std::size_t>(height()));
+    return inked;
 }
 
 CGRect CGImage::findInkBounds() const
