@@ -13,7 +13,6 @@ namespace {
 // From this many pixels a scan of the whole picture is shared out over the cores.
 constexpr double kPixelsScannedInParallel = 1024.0 * 1024;
 
-
 // Cairo's own limit for image surfaces.
 constexpr int maximumSide = 32767;
 // Below this a copy is quicker on one core than handed out.
