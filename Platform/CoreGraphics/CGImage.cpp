@@ -213,19 +213,12 @@ bool CGImage::isOpaque() const
 
 bool CGImage::findOpaque() const
 {
-    std::atomic<bool> opaque { true };
-    int columns = width();
-    KernelThreads::parallelFor(static_cast<std::size_t>(height()), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t y = begin; y < end && opaque.load(std::memory_order_relaxed); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data() + y * bytesPerRow());
-            std::uint32_t alphas = 0xff000000u;
-            for (int x = 0; x < columns; ++x)
-                alphas &= row[x];
-            if (alphas >> 24 != 255)
-                opaque = false;
-        }
+    return !anyRow([columns = width()](const std::uint32_t* row) {
+        std::uint32_t alphas = 0xff000000u;
+        for (int x = 0; x < columns; ++x)
+            alphas &= row[x];
+        return alphas >> 24 != 255;
     });
-    return opaque;
 }
 
 bool CGImage::hasInk() const
@@ -236,21 +229,27 @@ bool CGImage::hasInk() const
 
 bool CGImage::findInk() const
 {
-    std::atomic<bool> inked { false };
+    return anyRow([columns = width()](const std::uint32_t* row) {
+        return std::any_of(row, row + columns, [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
+    });
+}
+
+// Whether any row of ARGB32 pixels (alpha the high byte) passes the test;
+// a big picture is shared out over the cores, each part stopping once any has found one.
+bool CGImage::anyRow(const std::function<bool(const std::uint32_t* row)>& test) const
+{
+    std::atomic<bool> found { false };
     auto scan = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t y = begin; y < end && !inked.load(std::memory_order_relaxed); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data() + y * bytesPerRow());
-            // Alpha is the high byte of ARGB32.
-            if (std::any_of(row, row + width(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
-                inked = true;
+        for (std::size_t y = begin; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            if (test(reinterpret_cast<const std::uint32_t*>(data() + y * bytesPerRow())))
+                found = true;
         }
     };
-    // A big clear picture is read whole: on every core, each part stopping once any has found ink.
     if (double(width()) * height() >= kPixelsScannedInParallel)
         KernelThreads::parallelFor(static_cast<std::size_t>(height()), scan);
     else
         scan(0, static_cast<std::size_t>(height()));
-    return inked;
+    return found;
 }
 
 CGRect CGImage::findInkBounds() const

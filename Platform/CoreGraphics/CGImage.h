@@ -70,6 +70,7 @@ private:
     CGRect findInkBounds() const;
     bool findOpaque() const;
     bool findInk() const;
+    bool anyRow(const std::function<bool(const std::uint32_t* row)>& test) const;
 
     cairo_surface_t* m_surface;
     mutable std::once_flag m_inkBoundsFound;
